@@ -106,7 +106,7 @@ if(DESKMATE_TARGET AND DESKMATE_TOOLS_DIR)
   add_custom_command(
     OUTPUT "${archive_table}"
     COMMAND "${packer}" --data-dir "${DESKMATE_DATA_DIR}" --source "${archive_table}" ${manifest_args}
-            --placeholder
+            --placeholder --compress-textures
     DEPENDS "${packer}" ${manifests}
     COMMENT "Packing the data archives into ${DESKMATE_DATA_DIR}"
     VERBATIM)

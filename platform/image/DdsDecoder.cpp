@@ -92,15 +92,20 @@ void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t texels[16][4]) {
         texels[t][3] = (uint8_t)values[(bits >> (3 * t)) & 7];
 }
 
-bool DecodeCompressed(const uint8_t* p, size_t available, uint32_t fourCc, int width, int height, CImage& out) {
-    int kind;
+// 1, 3 or 5 by the FourCC's kind of alpha; 0 for no block format.
+int BlockKind(uint32_t fourCc) {
     if (fourCc == FourCc('D', 'X', 'T', '1'))
-        kind = 1;
-    else if (fourCc == FourCc('D', 'X', 'T', '2') || fourCc == FourCc('D', 'X', 'T', '3'))
-        kind = 3;
-    else if (fourCc == FourCc('D', 'X', 'T', '4') || fourCc == FourCc('D', 'X', 'T', '5'))
-        kind = 5;
-    else
+        return 1;
+    if (fourCc == FourCc('D', 'X', 'T', '2') || fourCc == FourCc('D', 'X', 'T', '3'))
+        return 3;
+    if (fourCc == FourCc('D', 'X', 'T', '4') || fourCc == FourCc('D', 'X', 'T', '5'))
+        return 5;
+    return 0;
+}
+
+bool DecodeCompressed(const uint8_t* p, size_t available, uint32_t fourCc, int width, int height, CImage& out) {
+    int kind = BlockKind(fourCc);
+    if (!kind)
         return false;
     size_t blockBytes = kind == 1 ? 8 : 16;
     size_t blocksX = ((size_t)width + 3) / 4, blocksY = ((size_t)height + 3) / 4;
@@ -196,5 +201,29 @@ bool DecodeDds(const uint8_t* data, size_t size, CImage& out, const ImageLimits&
         }
     }
     out.hasAlpha = realAlpha || (flags & DDPF_ALPHA);
+    return true;
+}
+
+bool ReadDdsBlocks(const uint8_t* data, size_t size, DdsBlocks& out, const ImageLimits& limits) {
+    out = DdsBlocks();
+    if (!data || size < HEADER || std::memcmp(data, "DDS ", 4) != 0 || ReadLe32(data + 4) != 124)
+        return false;
+    const uint8_t* h = data + 4;
+    uint32_t height = ReadLe32(h + 8), width = ReadLe32(h + 12);
+    const uint8_t* pf = h + 72;
+    uint32_t fourCc = ReadLe32(pf + 8);
+    int kind = BlockKind(fourCc);
+    if (ReadLe32(pf) != 32 || !(ReadLe32(pf + 4) & DDPF_FOURCC) || !kind ||
+        (ReadLe32(h + 108) & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) || !limits.Fits(width, height))
+        return false;
+    size_t rowBytes = ((size_t)width + 3) / 4 * (kind == 1 ? 8 : 16), rows = ((size_t)height + 3) / 4;
+    if ((size - HEADER) / rowBytes < rows)
+        return false;
+    out.fourCc = fourCc;
+    out.width = (int)width;
+    out.height = (int)height;
+    out.blocks = data + HEADER;
+    out.rowBytes = rowBytes;
+    out.rows = rows;
     return true;
 }

@@ -33,3 +33,18 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CImage& out, const ImageLimits
 // The top level of a plain 2D surface: uncompressed (16, 24 or 32 bits with
 // masks, luminance, alpha) or DXT1 to DXT5.
 bool DecodeDds(const uint8_t* data, size_t size, CImage& out, const ImageLimits& limits = ImageLimits());
+
+// The top level of a block-compressed DDS file as it is stored, for a
+// texture of the same format: the FourCC (DXT1 to DXT5, equal to the
+// Direct3D format's value), the sides and the blocks, rows of blocks packed
+// from the top. False for any other file, and when the file holds fewer
+// bytes than its blocks or its sides are outside the limits.
+struct DdsBlocks {
+    uint32_t fourCc = 0;
+    int width = 0;
+    int height = 0;
+    const uint8_t* blocks = nullptr;
+    size_t rowBytes = 0; // one row of 4-texel-high blocks
+    size_t rows = 0;
+};
+bool ReadDdsBlocks(const uint8_t* data, size_t size, DdsBlocks& out, const ImageLimits& limits = ImageLimits());

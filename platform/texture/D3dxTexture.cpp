@@ -23,25 +23,26 @@ bool IsSupportedFormat(D3DFORMAT format) {
     }
 }
 
-// The first format of the list that the device can sample from.
-D3DFORMAT ChooseFormat(IDirect3DDevice8* device, const D3DFORMAT* candidates, int count, DWORD usage) {
+// Whether the device can sample textures of the format.
+bool CanSample(IDirect3DDevice8* device, D3DFORMAT format, DWORD usage) {
     IDirect3D8* d3d = nullptr;
     D3DDEVICE_CREATION_PARAMETERS params;
     D3DDISPLAYMODE mode;
     if (FAILED(device->GetDirect3D(&d3d)) || !d3d)
-        return candidates[0];
-    D3DFORMAT chosen = candidates[0];
-    if (SUCCEEDED(device->GetCreationParameters(&params)) && SUCCEEDED(device->GetDisplayMode(&mode))) {
-        for (int i = 0; i < count; ++i) {
-            if (SUCCEEDED(d3d->CheckDeviceFormat(params.AdapterOrdinal, params.DeviceType, mode.Format, usage,
-                                                 D3DRTYPE_TEXTURE, candidates[i]))) {
-                chosen = candidates[i];
-                break;
-            }
-        }
-    }
+        return false;
+    bool can = SUCCEEDED(device->GetCreationParameters(&params)) && SUCCEEDED(device->GetDisplayMode(&mode)) &&
+               SUCCEEDED(d3d->CheckDeviceFormat(params.AdapterOrdinal, params.DeviceType, mode.Format, usage,
+                                                D3DRTYPE_TEXTURE, format));
     d3d->Release();
-    return chosen;
+    return can;
+}
+
+// The first format of the list that the device can sample from, else the first.
+D3DFORMAT ChooseFormat(IDirect3DDevice8* device, const D3DFORMAT* candidates, int count, DWORD usage) {
+    for (int i = 0; i < count; ++i)
+        if (CanSample(device, candidates[i], usage))
+            return candidates[i];
+    return candidates[0];
 }
 
 void WriteRow(const uint8_t* src, int width, D3DFORMAT format, uint8_t* dst) {
@@ -109,12 +110,84 @@ D3DXIMAGE_FILEFORMAT ToD3dxFormat(ImageFileFormat format) {
     }
 }
 
+// A block-compressed DDS file that fits the device as it is (same sides, one
+// level) becomes a texture of its own format, its blocks copied as stored.
+// S_FALSE when the file is not such a file or the device cannot sample the
+// format: the caller then decodes it like any picture.
+HRESULT CreateFromBlocks(IDirect3DDevice8* device, LPCVOID srcData, UINT srcDataSize, UINT width, UINT height,
+                         UINT mipLevels, DWORD usage, D3DPOOL pool, const TextureLimits& limits,
+                         D3DXIMAGE_INFO* srcInfo, IDirect3DTexture8** texture) {
+    DdsBlocks blocks;
+    if (!ReadDdsBlocks((const uint8_t*)srcData, srcDataSize, blocks,
+                       ImageLimits::Within(limits.maxWidth, limits.maxHeight)))
+        return S_FALSE;
+    TextureLayout layout;
+    const D3DFORMAT format = (D3DFORMAT)blocks.fourCc;
+    if (!PlanTextureLayout(blocks.width, blocks.height, width, height, mipLevels, limits, layout) ||
+        (int)layout.width != blocks.width || (int)layout.height != blocks.height || layout.levels != 1 ||
+        !CanSample(device, format, usage))
+        return S_FALSE;
+    IDirect3DTexture8* result = nullptr;
+    HRESULT hr = device->CreateTexture(layout.width, layout.height, 1, usage, format, pool, &result);
+    if (FAILED(hr))
+        return hr;
+    IDirect3DTexture8* target = result;
+    IDirect3DTexture8* staging = nullptr;
+    if (pool == D3DPOOL_DEFAULT) {
+        hr = device->CreateTexture(layout.width, layout.height, 1, 0, format, D3DPOOL_SYSTEMMEM, &staging);
+        target = staging;
+    }
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(hr))
+        hr = target->LockRect(0, &locked, nullptr, 0);
+    if (SUCCEEDED(hr)) {
+        // The pitch of a block format is the bytes of one row of blocks.
+        for (size_t row = 0; row < blocks.rows; ++row)
+            std::memcpy((uint8_t*)locked.pBits + row * (size_t)locked.Pitch, blocks.blocks + row * blocks.rowBytes,
+                        blocks.rowBytes);
+        target->UnlockRect(0);
+        if (staging)
+            hr = device->UpdateTexture(staging, result);
+    }
+    if (staging)
+        staging->Release();
+    if (FAILED(hr)) {
+        result->Release();
+        return hr;
+    }
+    if (srcInfo) {
+        srcInfo->Width = blocks.width;
+        srcInfo->Height = blocks.height;
+        srcInfo->Depth = 1;
+        srcInfo->MipLevels = 1;
+        srcInfo->Format = format;
+        srcInfo->ResourceType = D3DRTYPE_TEXTURE;
+        srcInfo->ImageFileFormat = D3DXIFF_DDS;
+    }
+    *texture = result;
+    return D3D_OK;
+}
+
 HRESULT CreateTexture(IDirect3DDevice8* device, LPCVOID srcData, UINT srcDataSize, UINT width, UINT height,
                       UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, D3DCOLOR colorKey,
                       D3DXIMAGE_INFO* srcInfo, IDirect3DTexture8** texture) {
     D3DCAPS8 caps;
     if (FAILED(device->GetDeviceCaps(&caps)))
         return D3DERR_INVALIDCALL;
+    TextureLimits limits;
+    limits.powerOfTwo = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+    limits.conditionalNonPowerOfTwo = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0;
+    limits.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
+    limits.maxWidth = caps.MaxTextureWidth;
+    limits.maxHeight = caps.MaxTextureHeight;
+
+    if (format == D3DFMT_UNKNOWN && colorKey == 0) {
+        HRESULT hr = CreateFromBlocks(device, srcData, srcDataSize, width, height, mipLevels, usage, pool, limits,
+                                      srcInfo, texture);
+        if (hr != S_FALSE)
+            return hr;
+    }
+
     // A picture larger than the device takes is refused from its header,
     // before its texels are allocated.
     CImage image;
@@ -139,12 +212,6 @@ HRESULT CreateTexture(IDirect3DDevice8* device, LPCVOID srcData, UINT srcDataSiz
         image.hasAlpha = true;
     }
 
-    TextureLimits limits;
-    limits.powerOfTwo = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
-    limits.conditionalNonPowerOfTwo = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0;
-    limits.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
-    limits.maxWidth = caps.MaxTextureWidth;
-    limits.maxHeight = caps.MaxTextureHeight;
     TextureLayout layout;
     if (!PlanTextureLayout(image.width, image.height, width, height, mipLevels, limits, layout))
         return D3DERR_INVALIDCALL;

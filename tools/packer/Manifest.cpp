@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/archive/ArchiveTable.h"
+#include "platform/image/ImageDecoders.h"
+#include "tools/packer/BlockCompression.h"
 
 ArchiveInputs EmptyArchiveInputs() { return ArchiveInputs(ARCHIVE_SLOT_COUNT); }
 
@@ -62,6 +64,24 @@ void AddPlaceholderEntries(ArchiveInputs& inputs) {
         std::string text = std::string("placeholder entry of ") + ArchiveFileName(slot) + "\n";
         inputs[size_t(slot)].push_back({"placeholder.txt", std::vector<uint8_t>(text.begin(), text.end())});
     }
+}
+
+int CompressTextureEntries(ArchiveInputs& inputs) {
+    int compressed = 0;
+    for (size_t slot = 0; slot < inputs.size() && slot < size_t(ARCHIVE_SLOT_COUNT); ++slot) {
+        if (std::string(ArchiveFileName(int(slot))).rfind("model/texture", 0) != 0)
+            continue;
+        for (PackInput& input : inputs[slot]) {
+            CImage image;
+            ImageFileFormat format = IFF_UNKNOWN;
+            if (!DecodeImage(input.bytes.data(), input.bytes.size(), image, &format) || format != IFF_TGA ||
+                !CanCompress(image))
+                continue;
+            input.bytes = EncodeDds(image);
+            ++compressed;
+        }
+    }
+    return compressed;
 }
 
 bool PackAllArchives(const ArchiveInputs& inputs, const std::string& dataFolder, const std::string& sourcePath,

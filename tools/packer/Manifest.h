@@ -21,6 +21,12 @@ bool ReadManifest(const std::string& path, ArchiveInputs& inputs, std::string& e
 // that no manifest filled.
 void AddPlaceholderEntries(ArchiveInputs& inputs);
 
+// Stores every TGA entry of the texture archives ("model/texture*.bin")
+// block-compressed (EncodeDds) when its sides allow; other entries stay as
+// read. The entries keep their paths: the program's image loader tells the
+// format from the bytes. Returns how many entries were compressed.
+int CompressTextureEntries(ArchiveInputs& inputs);
+
 // Packs every slot (empty ones give empty files), writes the archives under
 // the data folder and the directory source at sourcePath. The packed
 // archives are handed back through `packed` when it is given.

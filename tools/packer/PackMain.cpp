@@ -1,6 +1,6 @@
 // deskmate_pack: builds the data archives and their compiled directory.
 //
-//   deskmate_pack --data-dir DIR --source FILE.cpp [--manifest FILE]... [--placeholder]
+//   deskmate_pack --data-dir DIR --source FILE.cpp [--manifest FILE]... [--placeholder] [--compress-textures]
 #include <cstdio>
 #include <string>
 
@@ -8,8 +8,8 @@
 
 namespace {
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: deskmate_pack --data-dir DIR --source FILE.cpp [--manifest FILE]... [--placeholder]\n");
+    std::fprintf(stderr, "usage: deskmate_pack --data-dir DIR --source FILE.cpp [--manifest FILE]... [--placeholder] "
+                         "[--compress-textures]\n");
     return 2;
 }
 } // namespace
@@ -17,7 +17,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string dataFolder, source, error;
     ArchiveInputs inputs = EmptyArchiveInputs();
-    bool placeholder = false;
+    bool placeholder = false, compress = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--placeholder") {
             placeholder = true;
+        } else if (arg == "--compress-textures") {
+            compress = true;
         } else {
             return Usage();
         }
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
         return Usage();
     if (placeholder)
         AddPlaceholderEntries(inputs);
+    if (compress)
+        std::printf("deskmate_pack: %d textures block-compressed\n", CompressTextureEntries(inputs));
     if (!PackAllArchives(inputs, dataFolder, source, error)) {
         std::fprintf(stderr, "deskmate_pack: %s\n", error.c_str());
         return 1;

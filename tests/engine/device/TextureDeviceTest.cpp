@@ -55,8 +55,6 @@ TEST_F(TextureDeviceTest, PngAndDdsGiveTheirFormatAndTexels) {
         {"png alpha", Png(clear, true), D3DFMT_A8R8G8B8, 1, 2, clear.Texel(1, 2), 0xffffffff},
         {"png opaque", Png(opaque, false), D3DFMT_X8R8G8B8, 3, 1, opaque.Texel(3, 1), 0x00ffffff},
         {"dds argb", DdsArgb(clear, true), D3DFMT_A8R8G8B8, 2, 3, clear.Texel(2, 3), 0xffffffff},
-        {"dds dxt1", DdsDxt("DXT1"), D3DFMT_X8R8G8B8, 1, 0, 0xffff0000, 0x00ffffff},
-        {"dds dxt5", DdsDxt("DXT5"), D3DFMT_A8R8G8B8, 0, 0, 0x88ff0000, 0xffffffff},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +71,51 @@ TEST_F(TextureDeviceTest, PngAndDdsGiveTheirFormatAndTexels) {
         EXPECT_EQ(Format(pooled), c.format);
         pooled->Release();
     }
+
+    // Block-compressed files keep their format and their blocks as stored;
+    // asked for more levels than they hold, they are decoded like any picture.
+    struct BlockCase {
+        const char* fourCc;
+        D3DFORMAT format, decoded;
+        DWORD texel, mask; // of the decoded copy at (1, 0)
+    } blockCases[] = {
+        {"DXT1", D3DFMT_DXT1, D3DFMT_X8R8G8B8, 0xffff0000, 0x00ffffff},
+        {"DXT5", D3DFMT_DXT5, D3DFMT_A8R8G8B8, 0x88ff0000, 0xffffffff},
+    };
+    for (const BlockCase& c : blockCases) {
+        SCOPED_TRACE(c.fourCc);
+        Bytes bytes = DdsDxt(c.fourCc);
+        const size_t blockBytes = bytes.size() - 128;
+        for (D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_DEFAULT}) {
+            IDirect3DTexture8* texture = Create(bytes, 1, pool);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(Format(texture), c.format);
+            EXPECT_EQ(texture->GetLevelCount(), 1u);
+            D3DLOCKED_RECT locked;
+            if (pool == D3DPOOL_MANAGED && SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
+                EXPECT_EQ(Bytes((const uint8_t*)locked.pBits, (const uint8_t*)locked.pBits + blockBytes),
+                          Bytes(bytes.begin() + 128, bytes.end()));
+                texture->UnlockRect(0);
+            } else {
+                EXPECT_EQ(pool, D3DPOOL_DEFAULT) << "the managed texture locks";
+            }
+            texture->Release();
+        }
+        IDirect3DTexture8* chain = Create(bytes, 0, D3DPOOL_MANAGED);
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(Format(chain), c.decoded);
+        EXPECT_EQ(chain->GetLevelCount(), 3u);
+        EXPECT_EQ(Texel(chain, 0, 1, 0) & c.mask, c.texel & c.mask);
+        chain->Release();
+    }
+    Bytes shortBlocks = DdsDxt("DXT5");
+    shortBlocks.resize(shortBlocks.size() - 1);
+    IDirect3DTexture8* refused = reinterpret_cast<IDirect3DTexture8*>(1);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_device, shortBlocks.data(), (UINT)shortBlocks.size(), 0, 0, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                  D3DX_FILTER_NONE, 0, nullptr, nullptr, &refused),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(refused, nullptr);
 
     // A full mip chain on request; bad bytes give no texture.
     IDirect3DTexture8* chain = Create(Png(clear, true), 0, D3DPOOL_MANAGED);
