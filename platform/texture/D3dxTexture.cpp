@@ -110,6 +110,18 @@ D3DXIMAGE_FILEFORMAT ToD3dxFormat(ImageFileFormat format) {
     }
 }
 
+void FillSourceInfo(D3DXIMAGE_INFO* info, int width, int height, D3DFORMAT format, D3DXIMAGE_FILEFORMAT file) {
+    if (!info)
+        return;
+    info->Width = (UINT)width;
+    info->Height = (UINT)height;
+    info->Depth = 1;
+    info->MipLevels = 1;
+    info->Format = format;
+    info->ResourceType = D3DRTYPE_TEXTURE;
+    info->ImageFileFormat = file;
+}
+
 // A block-compressed DDS file that fits the device as it is (same sides, one
 // level) becomes a texture of its own format, its blocks copied as stored.
 // S_FALSE when the file is not such a file or the device cannot sample the
@@ -155,15 +167,7 @@ HRESULT CreateFromBlocks(IDirect3DDevice8* device, LPCVOID srcData, UINT srcData
         result->Release();
         return hr;
     }
-    if (srcInfo) {
-        srcInfo->Width = blocks.width;
-        srcInfo->Height = blocks.height;
-        srcInfo->Depth = 1;
-        srcInfo->MipLevels = 1;
-        srcInfo->Format = format;
-        srcInfo->ResourceType = D3DRTYPE_TEXTURE;
-        srcInfo->ImageFileFormat = D3DXIFF_DDS;
-    }
+    FillSourceInfo(srcInfo, blocks.width, blocks.height, format, D3DXIFF_DDS);
     *texture = result;
     return D3D_OK;
 }
@@ -195,15 +199,8 @@ HRESULT CreateTexture(IDirect3DDevice8* device, LPCVOID srcData, UINT srcDataSiz
     if (!DecodeImage((const uint8_t*)srcData, srcDataSize, image, &fileFormat,
                      ImageLimits::Within(caps.MaxTextureWidth, caps.MaxTextureHeight)))
         return D3DXERR_INVALIDDATA;
-    if (srcInfo) {
-        srcInfo->Width = image.width;
-        srcInfo->Height = image.height;
-        srcInfo->Depth = 1;
-        srcInfo->MipLevels = 1;
-        srcInfo->Format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-        srcInfo->ResourceType = D3DRTYPE_TEXTURE;
-        srcInfo->ImageFileFormat = ToD3dxFormat(fileFormat);
-    }
+    FillSourceInfo(srcInfo, image.width, image.height, image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8,
+                   ToD3dxFormat(fileFormat));
     if (colorKey != 0) {
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)

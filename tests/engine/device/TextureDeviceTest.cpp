@@ -108,28 +108,23 @@ TEST_F(TextureDeviceTest, PngAndDdsGiveTheirFormatAndTexels) {
         EXPECT_EQ(Texel(chain, 0, 1, 0) & c.mask, c.texel & c.mask);
         chain->Release();
     }
-    Bytes shortBlocks = DdsDxt("DXT5");
-    shortBlocks.resize(shortBlocks.size() - 1);
-    IDirect3DTexture8* refused = reinterpret_cast<IDirect3DTexture8*>(1);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_device, shortBlocks.data(), (UINT)shortBlocks.size(), 0, 0, 1, 0,
-                                                  D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
-                                                  D3DX_FILTER_NONE, 0, nullptr, nullptr, &refused),
-              D3DXERR_INVALIDDATA);
-    EXPECT_EQ(refused, nullptr);
-
-    // A full mip chain on request; bad bytes give no texture.
+    // A full mip chain on request; bad bytes, a truncated PNG or blocks cut
+    // short, give no texture.
     IDirect3DTexture8* chain = Create(Png(clear, true), 0, D3DPOOL_MANAGED);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->GetLevelCount(), 3u);
     chain->Release();
-    Bytes broken = Png(clear, true);
-    broken.resize(broken.size() / 2);
-    IDirect3DTexture8* none = reinterpret_cast<IDirect3DTexture8*>(1);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_device, broken.data(), (UINT)broken.size(), 0, 0, 1, 0,
-                                                  D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
-                                                  D3DX_FILTER_NONE, 0, nullptr, nullptr, &none),
-              D3DXERR_INVALIDDATA);
-    EXPECT_EQ(none, nullptr);
+    Bytes brokenPng = Png(clear, true), shortBlocks = DdsDxt("DXT5");
+    brokenPng.resize(brokenPng.size() / 2);
+    shortBlocks.resize(shortBlocks.size() - 1);
+    for (const Bytes& broken : {brokenPng, shortBlocks}) {
+        IDirect3DTexture8* none = reinterpret_cast<IDirect3DTexture8*>(1);
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_device, broken.data(), (UINT)broken.size(), 0, 0, 1, 0,
+                                                      D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_TRIANGLE,
+                                                      D3DX_FILTER_NONE, 0, nullptr, nullptr, &none),
+                  D3DXERR_INVALIDDATA);
+        EXPECT_EQ(none, nullptr);
+    }
 }
 
 // A default-pool frame made and bound through the texture device draws its
