@@ -74,17 +74,8 @@ void DecodeExplicitAlpha(const uint8_t* block, uint8_t texels[16][4]) {
 }
 
 void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t texels[16][4]) {
-    int a0 = block[0], a1 = block[1];
-    int values[8] = {a0, a1};
-    if (a0 > a1) {
-        for (int i = 1; i < 7; ++i)
-            values[i + 1] = ((7 - i) * a0 + i * a1) / 7;
-    } else {
-        for (int i = 1; i < 5; ++i)
-            values[i + 1] = ((5 - i) * a0 + i * a1) / 5;
-        values[6] = 0;
-        values[7] = 255;
-    }
+    int values[8];
+    Dxt5AlphaValues(block[0], block[1], values);
     uint64_t bits = 0;
     for (int i = 0; i < 6; ++i)
         bits |= (uint64_t)block[2 + i] << (8 * i);
@@ -133,6 +124,18 @@ bool DecodeCompressed(const uint8_t* p, size_t available, uint32_t fourCc, int w
 }
 
 } // namespace
+
+void Dxt5AlphaValues(int a0, int a1, int values[8]) {
+    values[0] = a0, values[1] = a1;
+    if (a0 > a1) {
+        for (int i = 1; i < 7; ++i)
+            values[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+    } else {
+        for (int i = 1; i < 5; ++i)
+            values[i + 1] = ((5 - i) * a0 + i * a1) / 5;
+        values[6] = 0, values[7] = 255;
+    }
+}
 
 bool DecodeDds(const uint8_t* data, size_t size, CImage& out, const ImageLimits& limits) {
     out.Clear();

@@ -34,6 +34,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CImage& out, const ImageLimits
 // masks, luminance, alpha) or DXT1 to DXT5.
 bool DecodeDds(const uint8_t* data, size_t size, CImage& out, const ImageLimits& limits = ImageLimits());
 
+// The eight alpha values of a DXT5 block from its two endpoints: seven steps
+// from a0 to a1 when a0 > a1, else five steps and then 0 and 255.
+void Dxt5AlphaValues(int a0, int a1, int values[8]);
+
 // The top level of a block-compressed DDS file as it is stored, for a
 // texture of the same format: the FourCC (DXT1 to DXT5, equal to the
 // Direct3D format's value), the sides and the blocks, rows of blocks packed

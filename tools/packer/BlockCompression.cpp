@@ -1,5 +1,7 @@
 #include "tools/packer/BlockCompression.h"
 
+#include "platform/image/ImageDecoders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -119,18 +121,6 @@ int AlphaError(const BlockTexels& texels, const int values[8], uint8_t indices[1
     return total;
 }
 
-void AlphaValues(int a0, int a1, int values[8]) {
-    values[0] = a0, values[1] = a1;
-    if (a0 > a1) {
-        for (int i = 1; i < 7; ++i)
-            values[i + 1] = ((7 - i) * a0 + i * a1) / 7;
-    } else {
-        for (int i = 1; i < 5; ++i)
-            values[i + 1] = ((5 - i) * a0 + i * a1) / 5;
-        values[6] = 0, values[7] = 255;
-    }
-}
-
 } // namespace
 
 void EncodeColourBlock(const BlockTexels& texels, uint8_t out[8]) {
@@ -225,13 +215,13 @@ void EncodeAlphaBlock(const BlockTexels& texels, uint8_t out[8]) {
     int values[8];
     uint8_t indices[16], other[16];
     // Eight values from the extremes (one value when they meet).
-    AlphaValues(hi, lo, values);
+    Dxt5AlphaValues(hi, lo, values);
     int error = AlphaError(texels, values, indices);
     int a0 = hi, a1 = lo;
     // Six values between the inner extremes, with 0 and 255 exact.
     if (innerLo > innerHi)
         innerLo = innerHi = 0;
-    AlphaValues(innerLo, innerHi, values);
+    Dxt5AlphaValues(innerLo, innerHi, values);
     if (AlphaError(texels, values, other) < error) {
         a0 = innerLo, a1 = innerHi;
         std::memcpy(indices, other, sizeof indices);
