@@ -30,7 +30,8 @@ TEST(GeneratedTextures, WhiteTextureAndConsoleFontDecode) {
     CImage image;
     ImageFileFormat format = IFF_UNKNOWN;
     ASSERT_TRUE(DecodeImage(white.data, white.size, image, &format));
-    EXPECT_EQ(format, IFF_TGA);
+    // The archives hold their pictures block-compressed.
+    EXPECT_EQ(format, IFF_DDS);
     EXPECT_FALSE(image.hasAlpha) << "an alpha channel would make every untextured shader translucent";
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -39,7 +40,7 @@ TEST(GeneratedTextures, WhiteTextureAndConsoleFontDecode) {
     ArchiveEntry font = GetTextureEntry("model/common/fontTable.TGA");
     ASSERT_NE(font.data, nullptr);
     ASSERT_TRUE(DecodeImage(font.data, font.size, image, &format));
-    EXPECT_EQ(format, IFF_TGA);
+    EXPECT_EQ(format, IFF_DDS);
     EXPECT_EQ(image.width, 256);
     EXPECT_EQ(image.height, 256);
     EXPECT_FALSE(image.hasAlpha);
