@@ -89,7 +89,6 @@ CIndexedGeometry::CIndexedGeometry(const char* name, uint32_t vertexMask, int ve
     m_source.assign(bytes, 0);
     if (vertexData && bytes)
         std::memcpy(m_source.data(), vertexData, bytes);
-    m_working = m_source;
     m_uploadCount = m_vertexCount;
     CreateVertexBuffer();
 }
@@ -109,6 +108,12 @@ void CIndexedGeometry::CreateVertexBuffer() {
     UploadVertices(0);
 }
 
+uint8_t* CIndexedGeometry::GetWorkingVertices() {
+    if (m_working.empty())
+        m_working = m_source;
+    return m_working.data();
+}
+
 void CIndexedGeometry::UploadVertices(int count) {
     // Never more than the working copy holds; a count below 1 keeps the last.
     if (count > 0)
@@ -119,7 +124,7 @@ void CIndexedGeometry::UploadVertices(int count) {
     BYTE* data = nullptr;
     if (FAILED(m_vertexBuffer->Lock(0, bytes, &data, D3DLOCK_DISCARD)) || !data)
         return;
-    std::memcpy(data, m_working.data(), bytes);
+    std::memcpy(data, (m_working.empty() ? m_source : m_working).data(), bytes);
     m_vertexBuffer->Unlock();
 }
 

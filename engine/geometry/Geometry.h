@@ -71,7 +71,10 @@ public:
     void RestoreDeviceObjects() override;
     void ReleaseDeviceObjects() override;
 
-    uint8_t* GetWorkingVertices() { return m_working.data(); }
+    // The copy that skinning and other writers change and that is uploaded;
+    // made from the source at the first call, until then the source is
+    // uploaded, so a geometry nobody writes holds its vertices once.
+    uint8_t* GetWorkingVertices();
     const uint8_t* GetSourceVertices() const { return m_source.data(); }
     int GetVertexSize() const { return m_vertexSize; }
     int GetVertexCount() const { return m_vertexCount; }
