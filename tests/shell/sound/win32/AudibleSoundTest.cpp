@@ -58,32 +58,39 @@ TEST_F(AudibleSound, PlayedCueIsHeardWithItsOwnSamples) {
     ASSERT_GT(heard.size(), size_t(3 * RATE));
     // Silence before the cue, then the chime, loud and with its own waveform:
     // each stretch of 46 ms of its first second is found in the recording,
-    // in order, at its own level. A busy machine may drop a few milliseconds
-    // of output, so each stretch is looked for a little later too, and some
-    // stretches may miss or come out of the mixer at another level (under
-    // load Wine's output underruns now and then); half of them must match.
+    // in order. A busy machine may drop a few milliseconds of output, so each
+    // stretch is looked for a little later too, and some stretches may miss;
+    // half of them must match. After such a gap Wine's output comes back
+    // quieter, so the level is judged on the stretches heard before the
+    // first gap: most of those must be at the file's own level.
     size_t onset = Onset(heard, 0.05f);
     ASSERT_LT(onset, heard.size() - 2 * RATE) << "nothing was heard";
     EXPECT_LT(Rms(heard, 0, RATE / 10), 0.001f);
     const size_t fileOnset = Onset(chime, 0.05f), stretch = 1024, stretches = RATE / stretch;
-    size_t found = 0, level = 0, expected = onset, last = 0;
+    size_t found = 0, unbroken = 0, level = 0, expected = onset, last = 0;
+    bool broken = false;
     for (size_t k = 0; k < stretches; ++k) {
         std::vector<float> pattern(chime.begin() + fileOnset + k * stretch,
                                    chime.begin() + fileOnset + (k + 1) * stretch);
         size_t lag = 0;
         float match = BestMatch(heard, pattern, expected + RATE / 8, RATE / 8 + RATE / 50, lag);
         if (match > 0.9f && lag >= last) {
+            broken = broken || (found > 0 && lag != expected);
             ++found;
-            float ratio = Rms(heard, lag, stretch) / Rms(pattern, 0, stretch);
-            level += ratio > 0.7f && ratio < 1.3f;
+            if (!broken) {
+                ++unbroken;
+                float ratio = Rms(heard, lag, stretch) / Rms(pattern, 0, stretch);
+                level += ratio > 0.7f && ratio < 1.3f;
+            }
             expected = lag + stretch;
             last = lag;
         } else {
+            broken = broken || found > 0;
             expected += stretch;
         }
     }
     EXPECT_GE(found, stretches / 2) << "of " << stretches << " stretches, onset " << onset;
-    EXPECT_GE(level, found / 2) << "at their level";
+    EXPECT_GT(level, unbroken / 2) << "of the " << unbroken << " stretches before the first gap, at their level";
 }
 
 TEST_F(AudibleSound, SwitchingSoundOffSilencesThePlayingCue) {
