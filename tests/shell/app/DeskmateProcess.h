@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -216,7 +217,19 @@ constexpr const char* MAIN_TITLE = "Tavelune";
 
 // Starts deskmate.exe of the programs' folder with the arguments, in the
 // given working folder; the process handle is null when it did not start.
+// Each started process writes its presented frames to a file of its own
+// (the program's frame report), so a test can wait for its first pictures.
+inline std::map<DWORD, std::string>& FrameReports() {
+    static std::map<DWORD, std::string> reports;
+    return reports;
+}
+
 inline PROCESS_INFORMATION StartDeskmate(const std::string& arguments = "", const std::string& folder = Here()) {
+    static int started = 0;
+    const std::string report = Here() + "frames-" + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(++started) + ".txt";
+    DeleteFileA(report.c_str());
+    SetEnvironmentVariableA("DESKMATE_FRAME_REPORT", report.c_str());
     std::string line = "\"" + Here() + "deskmate.exe\" " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -224,8 +237,25 @@ inline PROCESS_INFORMATION StartDeskmate(const std::string& arguments = "", cons
     if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process)) {
         CloseHandle(process.hThread);
         process.hThread = nullptr;
+        FrameReports()[process.dwProcessId] = report;
     }
+    SetEnvironmentVariableA("DESKMATE_FRAME_REPORT", nullptr);
     return process;
+}
+
+// The count of frames the process has presented, as its report last said; 0
+// before the first or when the report is being rewritten.
+inline long FramesPresented(const PROCESS_INFORMATION& p) {
+    auto found = FrameReports().find(p.dwProcessId);
+    if (found == FrameReports().end())
+        return 0;
+    std::istringstream in(ReadBytes(found->second));
+    std::string key;
+    double value = 0;
+    while (in >> key >> value)
+        if (key == "frames")
+            return long(value);
+    return 0;
 }
 
 inline bool HasEnded(const PROCESS_INFORMATION& p) { return WaitForSingleObject(p.hProcess, 0) == WAIT_OBJECT_0; }
@@ -236,6 +266,16 @@ inline HWND WaitForMain(const PROCESS_INFORMATION& p, DWORD timeoutMs = 60000) {
     HWND found = nullptr;
     WaitFor([&] { return (found = FindVisible(p.dwProcessId, MAIN_TITLE)) != nullptr || HasEnded(p); }, timeoutMs);
     return found;
+}
+
+// The main window once the process has presented this many frames, so what
+// a screenshot shows is its own drawing and not what was on the screen
+// before; null as WaitForMain, or when it draws too few within the time.
+inline HWND WaitForDrawn(const PROCESS_INFORMATION& p, long frames = 20, DWORD timeoutMs = 60000) {
+    HWND main = WaitForMain(p, timeoutMs);
+    if (!main || !WaitFor([&] { return FramesPresented(p) >= frames || HasEnded(p); }, timeoutMs) || HasEnded(p))
+        return nullptr;
+    return main;
 }
 
 // The exit code once the process has ended within the time; -1 otherwise.
@@ -260,6 +300,11 @@ inline void EndDeskmate(PROCESS_INFORMATION& p) {
         WaitForSingleObject(p.hProcess, 15000);
     }
     CloseHandle(p.hProcess);
+    auto report = FrameReports().find(p.dwProcessId);
+    if (report != FrameReports().end()) {
+        DeleteFileA(report->second.c_str());
+        FrameReports().erase(report);
+    }
     p = {};
 }
 

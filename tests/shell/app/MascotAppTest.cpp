@@ -398,7 +398,7 @@ TEST_F(Deskmate, VeskoInTheRoomLooksAsKept) {
     WriteBytes(Config(), ConfigText(false));
     WriteBytes(State(), StateBytes(ROOM_CAMERA, 50000, {}));
     PROCESS_INFORMATION p = Start();
-    HWND main = WaitForMain(p);
+    HWND main = WaitForDrawn(p);
     ASSERT_NE(main, nullptr);
     Sleep(3000);
     RgbPicture shot = ShootWindow(main);
@@ -449,7 +449,7 @@ TEST_F(Deskmate, AutomaticCameraFollowsHerAndTheManualOneStays) {
         WriteBytes(Config(), ConfigText(automatic));
         WriteBytes(State(), StateBytes(ROOM_CAMERA, 50000, {}));
         PROCESS_INFORMATION p = Start();
-        HWND main = WaitForMain(p);
+        HWND main = WaitForDrawn(p);
         ASSERT_NE(main, nullptr);
         Sleep(1500);
         RgbPicture early = ShootWindow(main);
@@ -523,7 +523,7 @@ TEST_F(Deskmate, RightClickOpensTheMenuOverAStillRoom) {
     WriteBytes(Config(), ConfigText(false));
     WriteBytes(State(), StateBytes(ROOM_CAMERA, 4321, {}));
     PROCESS_INFORMATION p = Start();
-    HWND main = WaitForMain(p);
+    HWND main = WaitForDrawn(p);
     ASSERT_NE(main, nullptr);
     Sleep(1500);
     RgbPicture before = ShootWindow(main);
@@ -758,7 +758,7 @@ TEST_F(Deskmate, TheShowComesOnInTheEveningAndAClickOnItsPanelBuys) {
 
     PROCESS_INFORMATION p = Start();
     const DWORD started = GetTickCount();
-    main = WaitForMain(p);
+    main = WaitForDrawn(p);
     ASSERT_NE(main, nullptr);
     Sleep(2000);
     auto panelPicture = [&] { return Crop(ShootWindow(main), MARGIN + panelX - 100, MARGIN + panelY - 80, 200, 160); };
