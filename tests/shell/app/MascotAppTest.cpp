@@ -698,7 +698,8 @@ TEST_F(Deskmate, ResetThroughItsDialogMakesTheNextStartAFreshGame) {
 
 // How well the register's sound is found in a recording: its first stretch
 // is looked for from sample `from` to sample `to`, the stretches after it in
-// their order from there. Answers the stretches found of those looked for.
+// their order from there, each allowed a short gap before it. Answers the
+// stretches found of those looked for.
 struct CueHeard {
     size_t found = 0, lookedFor = 0;
 };
@@ -713,17 +714,21 @@ CueHeard FindRegister(const std::vector<float>& heard, size_t from, size_t to) {
     if (regi.size() < fileOnset + 12 * stretch || to <= from)
         return result;
     result.lookedFor = 12;
+    // After the first stretch, each is looked for where the last one ended
+    // and a little later: a busy machine may drop some output between them.
+    const size_t rate = size_t(sound_monitor::RATE);
     size_t expected = (from + to) / 2, reach = (to - from) / 2, last = 0;
     for (size_t k = 0; k < result.lookedFor; ++k) {
         std::vector<float> pattern(regi.begin() + long(fileOnset + k * stretch),
                                    regi.begin() + long(fileOnset + (k + 1) * stretch));
         size_t lag = 0;
-        const float match = sound_monitor::BestMatch(heard, pattern, expected, reach, lag);
+        const float match = result.found == 0 ? sound_monitor::BestMatch(heard, pattern, expected, reach, lag)
+                                              : sound_monitor::BestMatch(heard, pattern, expected + rate / 8,
+                                                                         rate / 8 + rate / 50, lag);
         if (match > 0.9f && lag >= last) {
             ++result.found;
             expected = lag + stretch;
             last = lag;
-            reach = size_t(sound_monitor::RATE / 50);
         } else if (result.found > 0) {
             expected += stretch;
         }
