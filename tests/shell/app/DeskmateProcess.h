@@ -215,8 +215,6 @@ inline HWND FindVisible(DWORD process, const std::string& title, const std::stri
 // The title of deskmate's main window.
 constexpr const char* MAIN_TITLE = "Tavelune";
 
-// Starts deskmate.exe of the programs' folder with the arguments, in the
-// given working folder; the process handle is null when it did not start.
 // Each started process writes its presented frames to a file of its own
 // (the program's frame report), so a test can wait for its first pictures.
 inline std::map<DWORD, std::string>& FrameReports() {
@@ -224,6 +222,8 @@ inline std::map<DWORD, std::string>& FrameReports() {
     return reports;
 }
 
+// Starts deskmate.exe of the programs' folder with the arguments, in the
+// given working folder; the process handle is null when it did not start.
 inline PROCESS_INFORMATION StartDeskmate(const std::string& arguments = "", const std::string& folder = Here()) {
     static int started = 0;
     const std::string report =

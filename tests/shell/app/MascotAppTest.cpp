@@ -714,17 +714,13 @@ CueHeard FindRegister(const std::vector<float>& heard, size_t from, size_t to) {
     if (regi.size() < fileOnset + 12 * stretch || to <= from)
         return result;
     result.lookedFor = 12;
-    // After the first stretch, each is looked for where the last one ended
-    // and a little later: a busy machine may drop some output between them.
-    const size_t rate = size_t(sound_monitor::RATE);
     size_t expected = (from + to) / 2, reach = (to - from) / 2, last = 0;
     for (size_t k = 0; k < result.lookedFor; ++k) {
         std::vector<float> pattern(regi.begin() + long(fileOnset + k * stretch),
                                    regi.begin() + long(fileOnset + (k + 1) * stretch));
         size_t lag = 0;
         const float match = result.found == 0 ? sound_monitor::BestMatch(heard, pattern, expected, reach, lag)
-                                              : sound_monitor::BestMatch(heard, pattern, expected + rate / 8,
-                                                                         rate / 8 + rate / 50, lag);
+                                              : sound_monitor::FollowingMatch(heard, pattern, expected, lag);
         if (match > 0.9f && lag >= last) {
             ++result.found;
             expected = lag + stretch;

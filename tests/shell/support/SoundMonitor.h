@@ -68,6 +68,14 @@ inline float BestMatch(const std::vector<float>& recording, const std::vector<fl
     return best;
 }
 
+// The next stretch of a cue, looked for where the last one ended and up to
+// an eighth of a second later: a busy machine may drop some output between
+// two stretches.
+inline float FollowingMatch(const std::vector<float>& recording, const std::vector<float>& pattern, size_t expected,
+                            size_t& lag) {
+    return BestMatch(recording, pattern, expected + RATE / 8, RATE / 8 + RATE / 50, lag);
+}
+
 // parec recording the sink's monitor as mono 16-bit samples at the cues'
 // rate into a file of the Unix side's /tmp, until the test has what it
 // needs (at most 20 seconds).

@@ -22,7 +22,6 @@ namespace {
 
 using namespace sound_monitor;
 
-
 struct AudibleSound : ::testing::Test {
     void SetUp() override {
         setting.soundOn = true;
@@ -73,7 +72,7 @@ TEST_F(AudibleSound, PlayedCueIsHeardWithItsOwnSamples) {
         std::vector<float> pattern(chime.begin() + fileOnset + k * stretch,
                                    chime.begin() + fileOnset + (k + 1) * stretch);
         size_t lag = 0;
-        float match = BestMatch(heard, pattern, expected + RATE / 8, RATE / 8 + RATE / 50, lag);
+        float match = FollowingMatch(heard, pattern, expected, lag);
         if (match > 0.9f && lag >= last) {
             broken = broken || (found > 0 && lag != expected);
             ++found;
