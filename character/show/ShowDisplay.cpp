@@ -4,7 +4,11 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/Transform.h"
 
-CShowDisplay::CShowDisplay() : m_node(NULL_HANDLE), m_ownParent(NULL_HANDLE) {}
+CShowDisplay::CShowDisplay(CHandle showLightSet, CHandle roomLightSet)
+    : m_showLightSet(showLightSet),
+      m_roomLightSet(roomLightSet),
+      m_node(NULL_HANDLE),
+      m_ownParent(NULL_HANDLE) {}
 
 bool CShowDisplay::Take(const CItem& item, CTransform* showLayer) {
     GiveBack(nullptr);
@@ -21,6 +25,8 @@ bool CShowDisplay::Take(const CItem& item, CTransform* showLayer) {
         return false;
     }
     m_node = node->GetTransformHandle();
+    if (!m_showLightSet.IsNull())
+        node->SetLightSetTree(m_showLightSet);
     return true;
 }
 
@@ -32,6 +38,8 @@ void CShowDisplay::GiveBack(CTransform* fallback) {
             parent = fallback;
         if (parent)
             parent->AddChild(node);
+        if (!m_roomLightSet.IsNull())
+            node->SetLightSetTree(m_roomLightSet);
     }
     m_node = NULL_HANDLE;
     m_ownParent = NULL_HANDLE;

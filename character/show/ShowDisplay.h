@@ -7,10 +7,12 @@ class CTransform;
 // The node the show draws for a good while it is on sale: taken into the
 // show's layer when the show starts and given back to the parent it had in
 // the room when the show ends, so that the good is found where it was.
-// Clothes and the ending item have no such node.
+// While on show it is lit with the show's light set, and with the room's
+// again once back. Clothes and the ending item have no such node.
 class CShowDisplay {
 public:
-    CShowDisplay();
+    // Null light sets leave the node's lighting as it is.
+    explicit CShowDisplay(CHandle showLightSet = NULL_HANDLE, CHandle roomLightSet = NULL_HANDLE);
 
     // False (nothing moved) for clothes, the ending item, a node that is not
     // loaded or a missing layer. A node still held is given back first.
@@ -22,6 +24,8 @@ public:
     bool IsHolding() const;
 
 private:
+    CHandle m_showLightSet;
+    CHandle m_roomLightSet;
     CHandle m_node;
     CHandle m_ownParent;
 };

@@ -34,10 +34,11 @@ CHandle TransformHandleOf(CTransform* node) { return node ? node->GetTransformHa
 } // namespace
 
 CTvShowStage::CTvShowStage(const std::string& name, CTransform* showLayer, CTransform* roomLayer, ISetting* setting,
-                           const std::string& modelScope)
+                           const std::string& modelScope, CHandle showLightSet, CHandle roomLightSet)
     : CConsoleObject(name + NAME_SUFFIX),
       m_setting(setting),
       m_scope(modelScope),
+      m_display(showLightSet, roomLightSet),
       m_showLayer(TransformHandleOf(showLayer)),
       m_roomLayer(TransformHandleOf(roomLayer)),
       m_showPlayer(new CActPlayer(name + NAME_SUFFIX + "_act_control0")),

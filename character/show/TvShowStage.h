@@ -28,9 +28,11 @@ public:
 
     // name: the character's name; the show is "<name>_zaplenu". The TV node
     // hangs in showLayer, where presented nodes go; they go back to their own
-    // parent after the show, or to roomLayer when that has gone.
+    // parent after the show, or to roomLayer when that has gone. A presented
+    // node is lit with showLightSet on the show and with roomLightSet after
+    // (null handles leave its lighting alone).
     CTvShowStage(const std::string& name, CTransform* showLayer, CTransform* roomLayer, ISetting* setting,
-                 const std::string& modelScope);
+                 const std::string& modelScope, CHandle showLightSet = NULL_HANDLE, CHandle roomLightSet = NULL_HANDLE);
     ~CTvShowStage() override;
 
     void SetHost(ITvShowHost* host) { m_host = host; }

@@ -95,11 +95,17 @@ CTransform* IndicatorRootOf(CRenderManager* renderManager) {
 
 CTransform* MainRootOf(CRenderManager* renderManager) { return renderManager ? renderManager->GetMainRoot() : nullptr; }
 
+CHandle LightSetOf(CRenderManager* renderManager, CLightSet& (CRenderManager::*lightSet)()) {
+    return renderManager ? (renderManager->*lightSet)().GetLightSetHandle() : NULL_HANDLE;
+}
+
 } // namespace
 
 CTvShopping::CTvShopping(const std::string& name, CRenderManager* renderManager, ISetting* setting,
                          const std::string& modelScope)
-    : CTvShowStage(name, IndicatorRootOf(renderManager), MainRootOf(renderManager), setting, modelScope) {
+    : CTvShowStage(name, IndicatorRootOf(renderManager), MainRootOf(renderManager), setting, modelScope,
+                   LightSetOf(renderManager, &CRenderManager::GetItemLightSet),
+                   LightSetOf(renderManager, &CRenderManager::GetRoomLightSet)) {
     CTransform* previous = GetDefaultParent();
     if (renderManager)
         renderManager->SelectIndicatorRoot();

@@ -22,7 +22,8 @@ class CTransform;
 class CTvShopping : public CTvShowStage {
 public:
     // name: the character's name; the show is "<name>_zaplenu". The TV and
-    // the dial hang in the render manager's indicator root.
+    // the dial hang in the render manager's indicator root; the item on show
+    // is lit with its item light set, and with the room's again after.
     CTvShopping(const std::string& name, CRenderManager* renderManager, ISetting* setting,
                 const std::string& modelScope);
     ~CTvShopping() override;

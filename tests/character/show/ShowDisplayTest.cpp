@@ -4,6 +4,7 @@
 #include "character/show/ShowDisplay.h"
 #include "tests/character/ai/AiFixtures.h"
 #include "tests/character/support/VeskoFixture.h"
+#include "tests/engine/scene/SceneTestNodes.h"
 
 TEST(ShowDisplay, AGoodGoesBackToItsOwnParentAfterTheShow) {
     VeskoFixture fixture;
@@ -58,4 +59,38 @@ TEST(ShowDisplay, ClothesTheEndingAndMissingNodesMoveNothing) {
     EXPECT_EQ(cap->GetParent(), head);
     display.GiveBack(nullptr);
     EXPECT_EQ(fixture.Scoped("milkHandling")->GetParent(), fixture.Scoped("milkInit"));
+}
+
+TEST(ShowDisplay, ANodeOnShowIsLitWithTheShowsLightSetAndWithTheRoomsOnceBack) {
+    VeskoFixture fixture;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    CTransform* showLayer = new CTransform("renderRootShow");
+    const CHandle showSet = {7, 2}, roomSet = {8, 2}, ownSet = {9, 2};
+    struct Case {
+        const char* item;
+        const char* shapeParent;
+    };
+    const Case cases[] = {{"segway", "segwayHandling"}, {"witchCap", "capWitch"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* shape = new ProbeShape((std::string(c.item) + "ProbeShape").c_str());
+        ASSERT_TRUE(fixture.Scoped(c.shapeParent)->AddChild(shape));
+        CItem* item = vesko->GetItems().Find(c.item);
+
+        shape->lightSet = ownSet;
+        CShowDisplay lit(showSet, roomSet);
+        ASSERT_TRUE(lit.Take(*item, showLayer));
+        EXPECT_EQ(shape->lightSet, showSet);
+        lit.GiveBack(nullptr);
+        EXPECT_EQ(shape->lightSet, roomSet);
+
+        // Without light sets the node keeps its own.
+        shape->lightSet = ownSet;
+        CShowDisplay unlit;
+        ASSERT_TRUE(unlit.Take(*item, showLayer));
+        unlit.GiveBack(nullptr);
+        EXPECT_EQ(shape->lightSet, ownSet);
+    }
 }

@@ -2,8 +2,8 @@
 // plate, the cloth's picture and the money counter, and is compared with a
 // kept reference; then a click on its panel buys the cloth, the register
 // cue plays and the counter rolls down to the new sum. A good of the room
-// and an accessory on her head turn on the TV in their turn and are drawn
-// where they were once the show has closed.
+// and an accessory on her head turn on the TV in their turn, lit with the
+// show's lights, and are drawn where they were once the show has closed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -47,6 +47,8 @@ namespace {
 constexpr int WIDTH = 640, HEIGHT = 480;
 // The show's step in each pass, so that every run reaches the same state.
 constexpr float PASS_STEP = 40.0f;
+// A channel off by more than this counts as changed where the item turns.
+constexpr int ITEM_THRESHOLD = 10;
 
 class ShowSetting : public FakeSetting {
 public:
@@ -343,11 +345,14 @@ TEST_F(TvShopping, PresentsAGoodAndAnAccessoryAndPutsThemBackWhereTheyWere) {
         ASSERT_TRUE(d.sameSize);
         EXPECT_LT(d.meanChannelDifference, 3.0);
         EXPECT_LT(d.changedShare, 0.02);
-        // The TV's corner where the item turns, on its own: an item missing
-        // there would be lost in the whole picture's tolerance.
+        // The TV's corner where the item turns, on its own and finer: an
+        // item missing there would be lost in the whole picture's tolerance,
+        // and one lit with the room's night lights in place of the show's
+        // is off by less than the whole picture's threshold.
         RgbPicture kept;
         ASSERT_TRUE(ReadRgbPng(c.reference, kept));
-        const PictureDifference corner = ComparePictures(Crop(half, 50, 20, 90, 85), Crop(kept, 50, 20, 90, 85));
+        const PictureDifference corner =
+            ComparePictures(Crop(half, 50, 20, 90, 85), Crop(kept, 50, 20, 90, 85), ITEM_THRESHOLD);
         ASSERT_TRUE(corner.sameSize);
         EXPECT_LT(corner.changedShare, 0.03);
 
