@@ -103,7 +103,8 @@ protected:
         colorTarget = std::make_unique<CRendererColorTarget>(renderer.get());
         CharacterScene scene;
         scene.mainRoot = render->GetMainRoot();
-        scene.lightSet = render->GetItemLightSet().GetLightSetHandle();
+        // Lit as the program lights her: with the room.
+        scene.lightSet = render->GetRoomLightSet().GetLightSetHandle();
         scene.renderer = colorTarget.get();
         scene.textures = &binder;
         scene.setting = &setting;
