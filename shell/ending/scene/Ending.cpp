@@ -169,7 +169,7 @@ CEnding::~CEnding() {
 void CEnding::MapStaffRollTextures() {
     CTexture* textures[4] = {};
     for (int i = 0; i < 4; ++i) {
-        std::string file = std::string(STAFF_ROLL_TEXTURES[i]) + ".tga";
+        std::string file = std::string(ModelPathPrefixText(ENDING_GROUP)) + STAFF_ROLL_TEXTURES[i] + ".tga";
         textures[i] = new CFileTexture(STAFF_ROLL_TEXTURES[i], file.c_str(), TFM_LINEAR, TFM_LINEAR, TFM_NONE,
                                        TAM_CLAMP, TAM_CLAMP, 1, false);
         m_textures.push_back(textures[i]->GetHandle());

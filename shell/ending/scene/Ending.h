@@ -79,6 +79,8 @@ private:
     };
 
     void BuildMask();
+    // The four staff-roll textures, read from the ending's folder as the
+    // tools write them ("model/ending/end_staff1.tga"), onto the roll's shaders.
     void MapStaffRollTextures();
 
     CScene m_scene;

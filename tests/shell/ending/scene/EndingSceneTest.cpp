@@ -1,14 +1,19 @@
 // The ending on the real device: the staff roll's overlay built from the
-// packed models, the mask over it while the picture fades, the staff roll's textures mapped onto its
-// shaders, and frames of the roll compared with kept reference pictures.
+// packed models, the mask over it while the picture fades, the staff roll's
+// textures (packed or loose) mapped onto its shaders, and the room half faded
+// and frames of the roll compared with kept reference pictures.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "character/act/ActPlayer.h"
 #include "character/act/BoneChainNode.h"
@@ -143,6 +148,67 @@ TEST_F(EndingScene, BuildsItsOverlayAndMapsTheStaffRollTextures) {
     EXPECT_EQ(ConsoleObjectRegistry().count("ending_init"), 0u);
 }
 
+// An uncompressed 24-bit TGA of one colour.
+void WriteTga(const std::filesystem::path& path, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[2] = 2; // true colour
+    bytes[12] = uint8_t(width), bytes[13] = uint8_t(width >> 8);
+    bytes[14] = uint8_t(height), bytes[15] = uint8_t(height >> 8);
+    bytes[16] = 24;
+    for (int i = 0; i < width * height; ++i)
+        bytes.insert(bytes.end(), {b, g, r});
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST_F(EndingScene, AStaffRollTextureIsReadFromALooseFileInTheEndingsFolder) {
+    // A data folder of the ending's archives, with one picture of the staff
+    // roll replaced on disk where the asset tools write it.
+    const std::filesystem::path program = GetDataFolder();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "deskmate-ending-loose";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    for (const char* archive : {"model/model03.bin", "model/texture03.bin", "animation/animation03.bin"}) {
+        std::filesystem::create_directories((folder / archive).parent_path());
+        ASSERT_TRUE(std::filesystem::copy_file(program / archive, folder / archive, ec)) << archive;
+    }
+    WriteTga(folder / "model/ending/end_staff1.tga", 16, 32, 255, 0, 0);
+    struct DataFolderSwap {
+        explicit DataFolderSwap(const std::filesystem::path& folder) { SetDataFolder(folder.string()); }
+        ~DataFolderSwap() { SetDataFolder(saved); }
+        std::string saved = GetDataFolder();
+    } swap(folder);
+    struct Size {
+        UINT width = 0, height = 0;
+    };
+    auto sizeOf = [](const char* name) {
+        Size size;
+        D3DSURFACE_DESC desc;
+        IDirect3DTexture8* texture = GetD3dTexture(dynamic_cast<CTexture*>(Find(name, RT_TEXTURE)), 0);
+        if (texture && texture->GetLevelDesc(0, &desc) == D3D_OK)
+            size.width = desc.Width, size.height = desc.Height;
+        return size;
+    };
+    {
+        CEndingRun run(m_window, m_setting);
+        ASSERT_NE(run.GetDevice(), nullptr);
+        // The loose picture, not the archive's 512 x 1024, on the roll's shaders.
+        const Size loose = sizeOf("end_staff1");
+        EXPECT_EQ(loose.width, 16u);
+        EXPECT_EQ(loose.height, 32u);
+        for (const char* shader : {"project1", "STAFFA"}) {
+            CShader* s = dynamic_cast<CShader*>(Find(shader, RT_SHADER));
+            ASSERT_NE(s, nullptr) << shader;
+            EXPECT_EQ(s->GetTexture(), Find("end_staff1", RT_TEXTURE)) << shader;
+        }
+        // The others still come from the archive.
+        const Size packed = sizeOf("end_staff2");
+        EXPECT_EQ(packed.width, 512u);
+        EXPECT_EQ(packed.height, 1024u);
+    }
+    std::filesystem::remove_all(folder, ec);
+}
+
 TEST_F(EndingScene, FadeOutDarkensTheOverlayAndTheRollPlaysFramesOfTheStaffRoll) {
     CEndingRun run(m_window, m_setting);
     ASSERT_NE(run.GetDevice(), nullptr);
@@ -263,9 +329,16 @@ public:
         // that the puffs join the camera record the scene's walk fills.
         CSceneDrawList& list = stage->GetRenderManager()->GetMainDrawList();
         int before = list.GetItemCount();
-        ending->Run(*stage->GetRenderManager(), nullptr, nullptr, 1000.0f / 60.0f);
+        float dt = step;
+        if (!steps.empty()) {
+            dt = steps.front();
+            steps.pop_front();
+        }
+        ending->Run(*stage->GetRenderManager(), nullptr, nullptr, dt);
         int after = list.GetItemCount();
         stage->Queue();
+        if (drawIndicators)
+            stage->GetRenderManager()->DrawIndicators();
         smokeItems = after - before;
         if (++passes == passLimit)
             PostQuitMessage(0);
@@ -278,6 +351,11 @@ public:
     int passes = 0;
     int passLimit = 480;
     int smokeItems = -1;
+    // The ending's step in the first passes, then in every other.
+    std::deque<float> steps;
+    float step = 1000.0f / 60.0f;
+    // The overlay (the staff roll and its mask) over the room.
+    bool drawIndicators = false;
 };
 
 TEST_F(EndingScene, SmokeRisesAboveTheTvUnderTheLockedCamera) {
@@ -306,6 +384,25 @@ TEST_F(EndingScene, SmokeRisesAboveTheTvUnderTheLockedCamera) {
     }
     EXPECT_GT(shown, 20);
     ExpectKept(CaptureWindow(), "ending_smoke_reference.png");
+}
+
+TEST_F(EndingScene, HalfWayThroughTheFadeOutTheMaskDarkensTheRoomByHalf) {
+    SeedRand(1);
+    CSmokeRun run(m_window, m_setting);
+    ASSERT_NE(run.GetDevice(), nullptr);
+    ASSERT_TRUE(run.stage->IsLoaded());
+    run.drawIndicators = true;
+    // Init's 21 s of smoke, then half way from the mask's start (3 s) to
+    // black (10 s), held there while the smoke goes on.
+    run.steps = {21000.0f, 6500.0f};
+    run.step = 0.0f;
+    run.passLimit = 40;
+    run.ResetFrameTimer();
+    run.Run();
+    ASSERT_EQ(run.passes, run.passLimit);
+    EXPECT_STREQ(run.ending->GetCurrentState()->GetName().c_str(), "FadeOut");
+    EXPECT_NEAR(run.ending->GetMaskAlpha(), 0.5f, 1e-5f);
+    ExpectKept(CaptureWindow(), "ending_fade_reference.png");
 }
 
 } // namespace
