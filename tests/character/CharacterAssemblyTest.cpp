@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -298,6 +300,82 @@ TEST(CharacterCallbacks, RoomOutHidesShowsOrSendsHerBodyAway) {
     // No word: nothing changes.
     vesko->RoomOut({});
     EXPECT_EQ(root->GetChannelValue(CTransform::TC_VISIBLE), 1.0f);
+}
+
+// "changeAcce" "select": the wings come with their halo and leave the caps
+// off, the etona set comes whole and leaves caps, ears and tails off (each
+// with the set pieces' share of what she owns), every other group comes with
+// its own share × 1.5, and the member is drawn within its group. Draws land
+// just beside each threshold.
+TEST(CharacterCallbacks, SelectedAccessoriesBySetsGroupsAndMembers) {
+    auto below = [](float t) { return [t](float u) { return u >= t - 0.03f && u < t - 0.001f; }; };
+    auto above = [](float t) { return [t](float u) { return u >= t + 0.001f && u < t + 0.03f; }; };
+    auto over = [](float t) { return [t](float u) { return u >= t + 0.001f; }; };
+    auto any = [](float) { return true; };
+    const std::vector<std::string> etona = {"nenekoCap",   "nekoMimi",       "kurobuchiMegane",
+                                            "nekoShippo",  "etonaOsage",     "etonaWing",
+                                            "etonaKubiwa", "etonaBraceletR", "etonaBraceletL"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> owned;
+        std::vector<std::function<bool(float)>> draws; // frand of each draw in order
+        std::set<std::string> worn;
+        int member = -1; // when set, the member draw (the last) is this modulo its group's size
+    };
+    const Case cases[] = {
+        // 4 owned, 2 set pieces: the wings at 1/2; the ears' share 1/4 × 1.5.
+        {"wings",
+         {"nenekoCap", "nekoMimi", "haibane", "haibaneRing"},
+         {below(0.5f), below(0.375f), any},
+         {"haibane", "haibaneRing", "nekoMimi"}},
+        {"no wings",
+         {"nenekoCap", "nekoMimi", "haibane", "haibaneRing"},
+         {above(0.5f), below(0.375f), any, above(0.375f)},
+         {"nenekoCap"}},
+        // 9 owned, 5 set pieces: the set at 5/9; each other group 1/9 × 1.5.
+        {"etona",
+         etona,
+         {below(5.0f / 9.0f), below(1.0f / 6.0f), any},
+         {"etonaOsage", "etonaWing", "etonaKubiwa", "etonaBraceletR", "etonaBraceletL", "kurobuchiMegane"}},
+        {"no etona",
+         etona,
+         {above(5.0f / 9.0f), below(1.0f / 6.0f), any, above(1.0f / 6.0f), over(1.0f / 6.0f), below(1.0f / 6.0f), any},
+         {"nenekoCap", "nekoShippo"}},
+        // Three caps: the group always comes (3/3 × 1.5); the member is drawn
+        // over the group in the registry's name order.
+        {"second cap", {"nenekoCap", "helmetCap", "alianCap"}, {any, any}, {"helmetCap"}, 1},
+        {"third cap", {"nenekoCap", "helmetCap", "alianCap"}, {any, any}, {"nenekoCap"}, 2},
+    };
+    VeskoFixture fixture;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    for (const Case& c : cases) {
+        for (CItem* item : vesko->GetItems().List()) {
+            if (!item->IsAccessory())
+                continue;
+            const bool owned = std::find(c.owned.begin(), c.owned.end(), item->GetName()) != c.owned.end();
+            item->SetOwned(owned);
+            if (owned)
+                item->PutOn(); // taken off first
+        }
+        const int n = (int)c.draws.size();
+        const unsigned seed = SeedWhere(n, [&](const std::vector<int>& d) {
+            for (int i = 0; i < n; ++i)
+                if (!c.draws[i](Unit(d[i])))
+                    return false;
+            return c.member < 0 || d[n - 1] % 3 == c.member;
+        });
+        ASSERT_NE(seed, 0u) << c.what;
+        const int after = DrawsAfter(seed, n + 1)[n];
+        vesko->ChangeAccessory({"select"});
+        std::set<std::string> worn;
+        for (CItem* item : vesko->GetItems().List())
+            if (item->IsAccessory() && item->IsWorn())
+                worn.insert(item->GetName());
+        EXPECT_EQ(worn, c.worn) << c.what;
+        EXPECT_EQ(Rand(), after) << c.what << ": draws taken";
+    }
 }
 
 TEST(CharacterCommands, ItemsLineGivesKindPriceOwnedAndCollected) {
