@@ -188,7 +188,8 @@ TEST(CharacterAssembly, CollisionShapesHaveTheirSizesAndGravityFlags) {
     }
     ClearColliders();
 
-    // Her whole room turned about z so that the capsule's lower end is on top.
+    // Her whole room turned about z so that the capsule's lower end is on top,
+    // or upright, where a thigh's lower end hangs.
     struct Tilt {
         const char* node;
         float turnZ;
@@ -332,6 +333,9 @@ TEST(CharacterCallbacks, SelectedAccessoriesBySetsGroupsAndMembers) {
          {"nenekoCap", "nekoMimi", "haibane", "haibaneRing"},
          {above(0.5f), below(0.375f), any, above(0.375f)},
          {"nenekoCap"}},
+        // The wings drawn, but no halo owned: nothing of the set, the caps
+        // still free (1/2 × 1.5).
+        {"wings without halo", {"nenekoCap", "haibane"}, {below(0.5f), below(0.75f), any}, {"nenekoCap"}},
         // 9 owned, 5 set pieces: the set at 5/9; each other group 1/9 × 1.5.
         {"etona",
          etona,
