@@ -229,22 +229,24 @@ TEST_F(DayFixture, DetoursFromBesideAnObstacleChainAndEnd) {
 }
 
 TEST_F(DayFixture, DetoursEndAfterThreeInARow) {
-    // From here each obstacle's detour point leads behind another, round and
-    // round: only the hook's bound of three detours ends the chain.
+    // From here the way to the target crosses the kotatsu, the way to its
+    // detour point the obstacle at (6, -230), and each detour round that one
+    // still lies behind it: four detours in a row (each test a quarter of a
+    // unit or more from its edge), of which the hook makes three.
     rig.Scoped("koshi", RT_BONE)->SetTranslation(0.0f, 0.0f, 0.0f);
     rig.Scoped("veskoRoot")->SetTranslation(0.0f, 0.0f, 0.0f);
-    vesko->GetBody()->SetRootPlacement(-295.0f, 0.0f, -295.0f, 0.0f);
+    vesko->GetBody()->SetRootPlacement(-30.3f, 0.0f, -318.06f, 0.0f);
     const Vec3 from = vesko->GetPosition();
     CRoomWalkTest obstacles(&vesko->GetItems());
-    Vec3 to(150.0f, 0.0f, 150.0f), detour;
+    Vec3 to(70.63f, 0.0f, 164.91f), detour;
     int chain = 0;
     while (chain < 10 && obstacles.Test(detour, from, to)) {
         to = detour;
         ++chain;
     }
-    ASSERT_EQ(chain, 10);
+    ASSERT_EQ(chain, 4);
 
-    CActRequest request("walk", 150.0f, 150.0f);
+    CActRequest request("walk", 70.63f, 164.91f);
     int inserted = 0, asked = 0, result = 0;
     do {
         CActRequest out;
