@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -8,11 +10,13 @@
 #include "character/act/BoneChainNode.h"
 #include "character/assembly/SoundCueHook.h"
 #include "character/collision/CollisionCapsule.h"
+#include "character/collision/CollisionNode.h"
 #include "character/collision/CollisionSphere.h"
 #include "character/item/AccessoryItem.h"
 #include "character/item/ClothItem.h"
 #include "character/item/GoodsItem.h"
 #include "engine/core/Random.h"
+#include "engine/spring/SpringGravity.h"
 #include "shell/world/World.h"
 #include "tests/character/ai/AiFixtures.h"
 #include "tests/character/support/VeskoFixture.h"
@@ -146,6 +150,69 @@ TEST(CharacterAssembly, CollisionShapesHangUnderHerBones) {
     EXPECT_NEAR(left(3, 1), -1.497f, 1e-6f);
 }
 
+// Each shape reports its own size, scaled with her body; a flagged capsule
+// whose lower end rises tilts the springs' gravity, an unflagged one never.
+TEST(CharacterAssembly, CollisionShapesHaveTheirSizesAndGravityFlags) {
+    VeskoFixture fixture;
+    std::string missing;
+    ASSERT_NE(fixture.Assemble(missing), nullptr) << missing;
+    const float scale = 16.66f;
+    struct Size {
+        const char* node;
+        float radius;
+        float length; // 0 for a sphere
+    } sizes[] = {{"ccCc", 0.41f, 1.0f},  {"ccCs2", 0.45f, 0.0f}, {"ccLs", 0.637f, 0.0f},
+                 {"ccRs", 0.637f, 0.0f}, {"ccL", 0.485f, 3.0f},  {"ccR", 0.485f, 3.0f}};
+    auto shape = [&](const char* name) {
+        return fixture.registry.Find((std::string(name) + "::the").c_str(), RT_COLLISION);
+    };
+    AdvanceFrameStamp();
+    for (const Size& c : sizes) {
+        ClearColliders();
+        CResource* node = shape(c.node);
+        ASSERT_NE(node, nullptr) << c.node;
+        ColliderRecord record;
+        if (c.length > 0.0f) {
+            auto* capsule = dynamic_cast<CCollisionCapsule*>(node);
+            ASSERT_NE(capsule, nullptr) << c.node;
+            capsule->Report();
+            record = capsule->GetRecord();
+            EXPECT_NEAR(record.lengthOrRadiusSq, c.length * scale, 1e-3f) << c.node;
+        } else {
+            auto* sphere = dynamic_cast<CCollisionSphere*>(node);
+            ASSERT_NE(sphere, nullptr) << c.node;
+            sphere->Report();
+            record = sphere->GetRecord();
+        }
+        EXPECT_NEAR(record.radius, c.radius * scale, 1e-3f) << c.node;
+    }
+    ClearColliders();
+
+    // Her whole room turned about z so that the capsule's lower end is on top,
+    // or upright, where a thigh's lower end hangs.
+    struct Tilt {
+        const char* node;
+        float turnZ;
+        bool tilts;
+    } tilts[] = {
+        {"ccCc", 1.5707964f, false}, {"ccL", 3.1415927f, true}, {"ccR", 3.1415927f, true}, {"ccL", 0.0f, false}};
+    for (const Tilt& c : tilts) {
+        fixture.mainRoot->SetRotation(0.0f, 0.0f, c.turnZ);
+        AdvanceFrameStamp();
+        ResetSpringGravity();
+        auto* capsule = dynamic_cast<CCollisionCapsule*>(shape(c.node));
+        ASSERT_NE(capsule, nullptr) << c.node;
+        capsule->Report();
+        ClearColliders();
+        // The axis runs from the upper end to the lower one.
+        const float axisY = capsule->GetRecord().current[7];
+        EXPECT_GT(c.turnZ > 0.0f ? axisY : -axisY, 0.9f) << c.node << " turned " << c.turnZ;
+        const bool tilted = GetSpringGravity().y != SPRING_GRAVITY_DEFAULT_Y;
+        EXPECT_EQ(tilted, c.tilts) << c.node << " turned " << c.turnZ;
+    }
+    ResetSpringGravity();
+}
+
 TEST(CharacterAssembly, BodyVariantsAndSwapsResolve) {
     VeskoFixture fixture;
     std::string missing;
@@ -200,6 +267,118 @@ TEST(CharacterAssembly, AnythingMissingFailsWithItsNameInsteadOfAHalfBuiltCharac
         CCharacter* vesko = fixture.Assemble(missing);
         EXPECT_EQ(vesko, nullptr) << c[0];
         EXPECT_EQ(missing, c[1]) << c[0];
+    }
+}
+
+// "roomOut": "out" hides her, "in" shows her, any other word sends her body
+// out of the room; through her callback action as the plans call it.
+TEST(CharacterCallbacks, RoomOutHidesShowsOrSendsHerBodyAway) {
+    VeskoFixture fixture;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    CTransform* root = vesko->GetBody()->GetRootTransform();
+    CAct* roomOut = vesko->FindAction("roomOut");
+    ASSERT_NE(roomOut, nullptr);
+    struct Case {
+        const char* word;
+        float visible;
+        float x, y, z;
+    } cases[] = {
+        {"out", 0.0f, 200.0f, 0.0f, 200.0f},      {"in", 1.0f, 200.0f, 0.0f, 200.0f},
+        {"out2", 1.0f, 0.0f, -2000.0f, -2000.0f}, {"out", 0.0f, 0.0f, -2000.0f, -2000.0f},
+        {"in", 1.0f, 0.0f, -2000.0f, -2000.0f},
+    };
+    for (const Case& c : cases) {
+        roomOut->Start({c.word});
+        EXPECT_EQ(root->GetChannelValue(CTransform::TC_VISIBLE), c.visible) << c.word;
+        AdvanceFrameStamp();
+        const CMatrix& m = root->GetWorldMatrix();
+        EXPECT_FLOAT_EQ(m.m[3][0], c.x) << c.word;
+        EXPECT_FLOAT_EQ(m.m[3][1], c.y) << c.word;
+        EXPECT_FLOAT_EQ(m.m[3][2], c.z) << c.word;
+    }
+    // No word: nothing changes.
+    vesko->RoomOut({});
+    EXPECT_EQ(root->GetChannelValue(CTransform::TC_VISIBLE), 1.0f);
+}
+
+// "changeAcce" "select": the wings come with their halo and leave the caps
+// off, the etona set comes whole and leaves caps, ears and tails off (each
+// with the set pieces' share of what she owns), every other group comes with
+// its own share × 1.5, and the member is drawn within its group. Draws land
+// just beside each threshold.
+TEST(CharacterCallbacks, SelectedAccessoriesBySetsGroupsAndMembers) {
+    auto below = [](float t) { return [t](float u) { return u >= t - 0.03f && u < t - 0.001f; }; };
+    auto above = [](float t) { return [t](float u) { return u >= t + 0.001f && u < t + 0.03f; }; };
+    auto over = [](float t) { return [t](float u) { return u >= t + 0.001f; }; };
+    auto any = [](float) { return true; };
+    const std::vector<std::string> etona = {"nenekoCap",   "nekoMimi",       "kurobuchiMegane",
+                                            "nekoShippo",  "etonaOsage",     "etonaWing",
+                                            "etonaKubiwa", "etonaBraceletR", "etonaBraceletL"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> owned;
+        std::vector<std::function<bool(float)>> draws; // frand of each draw in order
+        std::set<std::string> worn;
+        int member = -1; // when set, the member draw (the last) is this modulo its group's size
+    };
+    const Case cases[] = {
+        // 4 owned, 2 set pieces: the wings at 1/2; the ears' share 1/4 × 1.5.
+        {"wings",
+         {"nenekoCap", "nekoMimi", "haibane", "haibaneRing"},
+         {below(0.5f), below(0.375f), any},
+         {"haibane", "haibaneRing", "nekoMimi"}},
+        {"no wings",
+         {"nenekoCap", "nekoMimi", "haibane", "haibaneRing"},
+         {above(0.5f), below(0.375f), any, above(0.375f)},
+         {"nenekoCap"}},
+        // The wings drawn, but no halo owned: nothing of the set, the caps
+        // still free (1/2 × 1.5).
+        {"wings without halo", {"nenekoCap", "haibane"}, {below(0.5f), below(0.75f), any}, {"nenekoCap"}},
+        // 9 owned, 5 set pieces: the set at 5/9; each other group 1/9 × 1.5.
+        {"etona",
+         etona,
+         {below(5.0f / 9.0f), below(1.0f / 6.0f), any},
+         {"etonaOsage", "etonaWing", "etonaKubiwa", "etonaBraceletR", "etonaBraceletL", "kurobuchiMegane"}},
+        {"no etona",
+         etona,
+         {above(5.0f / 9.0f), below(1.0f / 6.0f), any, above(1.0f / 6.0f), over(1.0f / 6.0f), below(1.0f / 6.0f), any},
+         {"nenekoCap", "nekoShippo"}},
+        // Three caps: the group always comes (3/3 × 1.5); the member is drawn
+        // over the group in the registry's name order.
+        {"second cap", {"nenekoCap", "helmetCap", "alianCap"}, {any, any}, {"helmetCap"}, 1},
+        {"third cap", {"nenekoCap", "helmetCap", "alianCap"}, {any, any}, {"nenekoCap"}, 2},
+    };
+    VeskoFixture fixture;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    for (const Case& c : cases) {
+        for (CItem* item : vesko->GetItems().List()) {
+            if (!item->IsAccessory())
+                continue;
+            const bool owned = std::find(c.owned.begin(), c.owned.end(), item->GetName()) != c.owned.end();
+            item->SetOwned(owned);
+            if (owned)
+                item->PutOn(); // taken off first
+        }
+        const int n = (int)c.draws.size();
+        const unsigned seed = SeedWhere(n, [&](const std::vector<int>& d) {
+            for (int i = 0; i < n; ++i)
+                if (!c.draws[i](Unit(d[i])))
+                    return false;
+            return c.member < 0 || d[n - 1] % 3 == c.member;
+        });
+        ASSERT_NE(seed, 0u) << c.what;
+        const int after = DrawsAfter(seed, n + 1)[n];
+        vesko->ChangeAccessory({"select"});
+        std::set<std::string> worn;
+        for (CItem* item : vesko->GetItems().List())
+            if (item->IsAccessory() && item->IsWorn())
+                worn.insert(item->GetName());
+        EXPECT_EQ(worn, c.worn) << c.what;
+        EXPECT_EQ(Rand(), after) << c.what << ": draws taken";
     }
 }
 
@@ -366,6 +545,7 @@ TEST(CharacterUpdate, ShadowFollowsHerAndSideLocksShow) {
     CWorld world("world");
     Say(*vesko, "ai", {"stop"});
     fixture.Scoped("osageBexlaR")->SetVisible(0.0f);
+    fixture.Scoped("osageBexlaL")->SetVisible(0.0f);
     vesko->Update(&setting, nullptr, nullptr, world, false, 16.0f);
     CTransform* shadow = fixture.Scoped("maruKage");
     // The shadow hangs in her model below the root that carries her: in the
@@ -411,6 +591,56 @@ TEST(CharacterUpdate, ShadowFollowsHerAndSideLocksShow) {
     Vec3 lock(1.0f, 0.0f, 0.0f);
     lock.TransformNormal(fixture.Scoped("hairMomiL", RT_BONE)->GetLocalMatrix());
     EXPECT_LT(lock.y, -0.9f);
+}
+
+// The camera looks at her body position carried into the room's world,
+// raised by 30, while she is visible at all; hidden, she gives no point.
+TEST(CharacterUpdate, FocusPointInWorldSpaceOnlyWhileVisible) {
+    VeskoFixture fixture;
+    FocusList focus;
+    fixture.focus = &focus;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    FakeSetting setting;
+    CWorld world("world");
+    Say(*vesko, "ai", {"stop"});
+    for (int i = 0; i < 3; ++i)
+        vesko->Update(&setting, nullptr, nullptr, world, false, 16.0f);
+    ASSERT_EQ(vesko->GetCurrentActionName(), "");
+    // The room itself moved and turned a quarter turn about y: (x, z) goes
+    // to (z, -x), then the move.
+    fixture.mainRoot->SetTranslation(10.0f, 20.0f, 30.0f);
+    fixture.mainRoot->SetRotation(0.0f, 1.5707964f, 0.0f);
+    struct Case {
+        float x, z, yaw, hipX, hipZ, visible;
+        bool seen;
+    } cases[] = {
+        {120.0f, 40.0f, 0.0f, 0.0f, 0.0f, 1.0f, true},    {-150.0f, 80.0f, 1.2f, 1.5f, -2.0f, 1.0f, true},
+        {120.0f, 40.0f, 0.0f, 0.0f, 0.0f, 0.5f, true},    {120.0f, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f, false},
+        {-150.0f, 80.0f, 1.2f, 1.5f, -2.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.x) + " " + std::to_string(c.z) + " seen " + std::to_string(c.visible);
+        vesko->GetBody()->SetRootPlacement(c.x, 0.0f, c.z, c.yaw);
+        vesko->GetBody()->GetRootTransform()->SetVisible(c.visible);
+        fixture.Scoped("koshi", RT_BONE)->SetTranslation(c.hipX, 3.0f, c.hipZ);
+        AdvanceFrameStamp();
+        focus.points.clear();
+        vesko->Update(&setting, nullptr, nullptr, world, false, 0.0f);
+        if (!c.seen) {
+            EXPECT_TRUE(focus.points.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(focus.points.size(), 1u) << what;
+        // Her place in the room: the root's x and z plus her hips' offset
+        // in her scaled body.
+        const float roomX = c.x + c.hipX * 16.66f, roomZ = c.z + c.hipZ * 16.66f;
+        EXPECT_NEAR(focus.points[0].x, roomZ + 10.0f, 0.02f) << what;
+        EXPECT_NEAR(focus.points[0].y, 20.0f + 30.0f, 0.02f) << what;
+        EXPECT_NEAR(focus.points[0].z, -roomX + 30.0f, 0.02f) << what;
+        EXPECT_FLOAT_EQ(focus.points[0].weight, 100.0f) << what;
+    }
 }
 
 TEST(CharacterAfterLoad, DressesByQuillombModeAndSwitchesTheRoomTv) {

@@ -85,6 +85,25 @@ inline unsigned SeedWhere(int n, const std::function<bool(const std::vector<int>
     return 0;
 }
 
+// A seed after which draw number index (from 0) is the given value and the
+// first n draws satisfy the test: the state that gives the value is fixed in
+// its drawn bits, its other 17 bits are tried in turn, and each is stepped
+// back to its seed. 0 when none of them passes.
+inline unsigned SeedWithDraw(int index, int value, int n, const std::function<bool(const std::vector<int>&)>& test) {
+    const uint32_t a = 214013u;
+    uint32_t inverse = a;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - a * inverse;
+    for (uint32_t free = 0; free < (1u << 17); ++free) {
+        uint32_t state = ((uint32_t)value << 16) | (free & 0xffffu) | ((free >> 16) << 31);
+        for (int i = 0; i <= index; ++i)
+            state = (state - 2531011u) * inverse;
+        if (state != 0 && test(DrawsAfter(state, n)))
+            return state;
+    }
+    return 0;
+}
+
 // rand() scaled as the program's frand.
 inline float Unit(int draw) { return (float)draw / 32767.0f; }
 

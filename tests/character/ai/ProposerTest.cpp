@@ -326,8 +326,10 @@ TEST(PajamaAdjuster, ReplacesOnlyWhatTheClothesForbid) {
     for (const Case& c : cases) {
         SetHour(world, c.hour);
         ai.GetStats().pajama = c.pajama ? 1 : 0;
-        SeedRand(7);
+        const std::vector<int> draws = DrawsAfter(7, 2);
         EXPECT_EQ(adjuster.Evaluate(c.proposal, nullptr, world, ai), c.want) << c.proposal << " at " << c.hour;
+        // "change" comes from a pick of its own: one draw, and none otherwise.
+        EXPECT_EQ(Rand(), draws[std::string(c.want) == "change" ? 1 : 0]) << c.proposal << " at " << c.hour;
     }
 }
 

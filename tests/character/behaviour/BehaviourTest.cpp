@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+#include "character/ai/NeedsProposer.h"
 #include "engine/math/Geometry2D.h"
 #include "tests/character/behaviour/PlanFixtures.h"
 
@@ -288,5 +290,48 @@ TEST(CharacterWalking, ConsecutiveWalksCarryOnAndObstaclesAreDetoured) {
         EXPECT_EQ(ch.OnRequest(out, c.previous, c.request), c.result) << c.previous << " / " << Line(c.request);
         if (c.result != 0)
             EXPECT_EQ(Line(out), c.out) << c.previous << " / " << Line(c.request);
+    }
+}
+
+// At 21:00 with the show not yet seen, an item it can present, and the
+// kotatsu, the fridge and ice cream owned, the proposer draws in this order:
+// the one-in-five draw when one request is queued, her pick of the show's
+// item, milk or ice cream, then the pick among its rows ("zaplenu" 1000, the
+// empty 15, "iceCream" 20). Each draw is chosen so that any other order
+// gives another proposal.
+TEST(CharacterProposals, DrawsQueueThenShowItemThenSnackThenPick) {
+    struct Case {
+        bool queued;
+        std::vector<std::function<bool(float)>> draws;
+    };
+    auto from = [](float low, float high) { return [low, high](float u) { return u >= low && u < high; }; };
+    const Case cases[] = {
+        {true, {from(0.85f, 1.0f), from(0.0f, 0.5f), from(0.5f, 0.95f), from(0.995f, 1.01f)}},
+        {false, {from(0.0f, 0.5f), from(0.5f, 0.95f), from(0.995f, 1.01f)}},
+    };
+    for (const Case& c : cases) {
+        PlanCharacter pc("proposals", {new FakeItem("kotatsu", FakeItem::GOODS, 1000, true),
+                                       new FakeItem("reizouko", FakeItem::GOODS, 1000, true),
+                                       new FakeItem("iceCream", FakeItem::GOODS, 1000, true),
+                                       new FakeItem("cap", FakeItem::ACCESSORY, 1000, false)});
+        CCharacter& character = pc.character;
+        character.GetStats().app = 40.0f;
+        if (c.queued)
+            character.Request(CActRequest("roll00"));
+        CWorld world("proposalworld");
+        SetHour(world, 21);
+        FakeSetting setting;
+        CNeedsProposer proposer(&character.GetItems());
+        const int n = (int)c.draws.size();
+        const unsigned seed = SeedWhere(n, [&](const std::vector<int>& d) {
+            for (int i = 0; i < n; ++i)
+                if (!c.draws[i](Unit(d[i])))
+                    return false;
+            return true;
+        });
+        ASSERT_NE(seed, 0u);
+        const int after = DrawsAfter(seed, n + 1)[n];
+        EXPECT_EQ(proposer.Evaluate(&setting, world, character), "iceCream") << "queued " << c.queued;
+        EXPECT_EQ(Rand(), after) << "queued " << c.queued << ": draws taken";
     }
 }

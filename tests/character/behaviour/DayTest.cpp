@@ -6,6 +6,7 @@
 
 #include "character/Character.h"
 #include "character/act/BoneChainNode.h"
+#include "character/ai/RoomWalkTest.h"
 #include "character/proto/ActionPrototypes.h"
 #include "tests/character/ai/AiFixtures.h"
 #include "tests/character/support/CharacterRig.h"
@@ -225,6 +226,38 @@ TEST_F(DayFixture, DetoursFromBesideAnObstacleChainAndEnd) {
     EXPECT_EQ(inserted, 2);
     EXPECT_LE(inserted, CCharacter::MAX_WALK_DETOURS);
     EXPECT_LT(asked, 2 * CCharacter::MAX_WALK_DETOURS + 2);
+}
+
+TEST_F(DayFixture, DetoursEndAfterThreeInARow) {
+    // From here the way to the target crosses the kotatsu, the way to its
+    // detour point the obstacle at (6, -230), and each detour round that one
+    // still lies behind it: four detours in a row (each test a quarter of a
+    // unit or more from its edge), of which the hook makes three.
+    rig.Scoped("koshi", RT_BONE)->SetTranslation(0.0f, 0.0f, 0.0f);
+    rig.Scoped("veskoRoot")->SetTranslation(0.0f, 0.0f, 0.0f);
+    vesko->GetBody()->SetRootPlacement(-30.3f, 0.0f, -318.06f, 0.0f);
+    const Vec3 from = vesko->GetPosition();
+    CRoomWalkTest obstacles(&vesko->GetItems());
+    Vec3 to(70.63f, 0.0f, 164.91f), detour;
+    int chain = 0;
+    while (chain < 10 && obstacles.Test(detour, from, to)) {
+        to = detour;
+        ++chain;
+    }
+    ASSERT_EQ(chain, 4);
+
+    CActRequest request("walk", 70.63f, 164.91f);
+    int inserted = 0, asked = 0, result = 0;
+    do {
+        CActRequest out;
+        result = vesko->OnRequest(out, "", request);
+        if (result == CActPlayer::HOOK_INSERT)
+            ++inserted;
+        if (result != CActPlayer::HOOK_START)
+            request = out;
+    } while (result != CActPlayer::HOOK_START && ++asked < 100);
+    EXPECT_EQ(result, CActPlayer::HOOK_START);
+    EXPECT_EQ(inserted, 3);
 }
 
 TEST_F(DayFixture, ADetourThatGotHerNowhereIsNotTriedAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -748,30 +749,109 @@ std::vector<PlanCase> Cases() {
     return c;
 }
 
+// The case's plan from the seed, and exactly the draws that it takes.
+void ExpectPlanAfter(const PlanCase& pc, unsigned seed, const std::string& what) {
+    std::vector<CItem*> items;
+    if (pc.kotatsu)
+        items.push_back(new FakeItem("kotatsu", FakeItem::GOODS, 1000, true));
+    PlanCharacter pcChar("plans", items);
+    CCharacter& character = pcChar.character;
+    character.GetStats().bsl = pc.asleep ? 1 : 0;
+    character.GetStats().pajama = pc.pajama ? 1 : 0;
+
+    const std::vector<int> draws = DrawsAfter(seed, pc.draws + 1);
+    ExpectedPlan expected(draws, pc.asleep, pc.kotatsu);
+    pc.plan(expected);
+
+    SeedRand(seed);
+    std::vector<CActRequest> plan;
+    character.ExpandAction(plan, pc.name);
+    EXPECT_EQ(Lines(plan), expected.lines) << what;
+    EXPECT_EQ(Rand(), draws[expected.Used()]) << what << ": draws taken";
+}
+
+// A chance threshold of a plan and the case whose branch lies on one side
+// of it: the draw that the case's seed gives just below the threshold, or
+// the first value at or above it.
+struct Edge {
+    const char* name;
+    const char* branch;
+    int draw;
+    float threshold;
+    bool below;
+};
+
+// clang-format off
+const Edge EDGES[] = {
+    {"dance", "monkey", 2, 0.2f, true},                 {"dance", "no loops", 2, 0.2f, false},
+    {"senti", "00", 0, 0.7f, true},                     {"senti", "01", 0, 0.7f, false},
+    {"roll", "short", 0, 0.4f, true},                   {"roll", "long", 0, 0.4f, false},
+    {"roll", "long", 0, 0.8f, true},                    {"roll", "half", 0, 0.8f, false},
+    {"box", "extra round", 2, 0.1f, true},              {"box", "", 2, 0.1f, false},
+    {"sleepingmove", "sit up", 0, 0.2f, true},          {"sleepingmove", "turn", 0, 0.2f, false},
+    {"sleepingmove", "turn", 0, 0.6f, true},            {"sleepingmove", "toss", 0, 0.6f, false},
+    {"furo", "every extra", 0, 0.5f, true},             {"furo", "no extra", 0, 0.5f, false},
+    {"furo", "every extra", 1, 0.8f, true},             {"furo", "no extra", 1, 0.8f, false},
+    {"furo", "every extra", 2, 0.1f, true},             {"furo", "no extra", 2, 0.1f, false},
+    {"furo", "every extra", 3, 0.5f, true},             {"furo", "no extra", 3, 0.5f, false},
+    {"change", "out of pyjamas", 0, 0.8f, true},        {"change", "out of pyjamas, no accessories", 0, 0.8f, false},
+    {"chair", "sit, lean", 0, 0.5f, true},              {"chair", "ride twice", 0, 0.5f, false},
+    {"chair", "sit, lean", 1, 0.5f, true},              {"chair", "sit, swing", 1, 0.5f, false},
+    {"chair", "ride twice", 1, 0.5f, true},             {"chair", "ride, turn", 1, 0.5f, false},
+    {"chair", "ride, turn", 1, 0.7f, true},             {"chair", "ride once", 1, 0.7f, false},
+    {"kotatsu", "rest", 0, 0.1f, true},                 {"kotatsu", "03", 0, 0.1f, false},
+    {"kotatsu", "03", 0, 0.5f, true},                   {"kotatsu", "06", 0, 0.5f, false},
+    {"kotatsu", "06", 0, 0.8f, true},                   {"kotatsu", "01", 0, 0.8f, false},
+    {"papaMakura", "01", 0, 0.5f, true},                {"papaMakura", "03", 0, 0.5f, false},
+    {"milk", "third sip", 0, 0.5f, true},               {"milk", "last sip", 0, 0.5f, false},
+    {"iceCream", "extra bite", 0, 0.3f, true},          {"iceCream", "", 0, 0.3f, false},
+    {"punchingBag", "punch", 0, 0.5f, true},            {"punchingBag", "hug", 0, 0.5f, false},
+    {"bodyBlade", "tour", 0, 0.3f, true},               {"bodyBlade", "stay", 0, 0.3f, false},
+    {"lightSaber", "second place", 0, 0.5f, true},      {"lightSaber", "", 0, 0.5f, false},
+    {"segway", "tour", 0, 0.9f, true},                  {"segway", "standing ride", 0, 0.9f, false},
+    {"segway", "tour", 1, 0.7f, true},                  {"segway", "short ride", 1, 0.7f, false},
+    {"bodyVibrator", "longer", 0, 0.5f, true},          {"bodyVibrator", "", 0, 0.5f, false},
+    {"senpuki", "longer", 0, 0.5f, true},               {"senpuki", "", 0, 0.5f, false},
+    {"teleporter", "round trip", 0, 0.7f, true},        {"teleporter", "fail", 0, 0.7f, false},
+    {"otama", "00 01 01", 0, 0.5f, true},               {"otama", "01 00 00", 0, 0.5f, false},
+    {"otama", "01 00 00", 1, 0.5f, true},               {"otama", "00 01 01", 1, 0.5f, false},
+    {"otama", "01 00 00", 2, 0.2f, true},               {"otama", "00 01 01", 2, 0.2f, false},
+    {"conga", "02", 0, 0.3f, true},                     {"conga", "05 01", 0, 0.3f, false},
+    {"conga", "05 01", 0, 0.6f, true},                  {"conga", "05 06", 0, 0.6f, false},
+};
+// clang-format on
+
 } // namespace
 
 TEST(CharacterPlans, EveryPlanGivesItsRequestsInOrder) {
     for (const PlanCase& pc : Cases()) {
         const std::string what = std::string(pc.name) + " " + pc.branch;
-        std::vector<CItem*> items;
-        if (pc.kotatsu)
-            items.push_back(new FakeItem("kotatsu", FakeItem::GOODS, 1000, true));
-        PlanCharacter pcChar("plans", items);
-        CCharacter& character = pcChar.character;
-        character.GetStats().bsl = pc.asleep ? 1 : 0;
-        character.GetStats().pajama = pc.pajama ? 1 : 0;
-
         const unsigned seed = SeedWhere(pc.draws, [&](const std::vector<int>& d) { return pc.when(Draws{d}); });
         ASSERT_NE(seed, 0u) << what;
-        const std::vector<int> draws = DrawsAfter(seed, pc.draws + 1);
-        ExpectedPlan expected(draws, pc.asleep, pc.kotatsu);
-        pc.plan(expected);
+        ExpectPlanAfter(pc, seed, what);
+    }
+}
 
-        SeedRand(seed);
-        std::vector<CActRequest> plan;
-        character.ExpandAction(plan, pc.name);
-        EXPECT_EQ(Lines(plan), expected.lines) << what;
-        EXPECT_EQ(Rand(), draws[expected.Used()]) << what << ": draws taken";
+TEST(CharacterPlans, EachChanceBranchHoldsRightBesideItsThreshold) {
+    const std::vector<PlanCase> cases = Cases();
+    for (const Edge& edge : EDGES) {
+        const std::string what = std::string(edge.name) + " " + edge.branch + ", draw " + std::to_string(edge.draw) +
+                                 (edge.below ? " just below " : " at or just above ") + std::to_string(edge.threshold);
+        auto pc = std::find_if(cases.begin(), cases.end(), [&](const PlanCase& c) {
+            return std::string(c.name) == edge.name && std::string(c.branch) == edge.branch;
+        });
+        ASSERT_NE(pc, cases.end()) << what;
+        // The last value whose frand is below the threshold, or the one after.
+        int value = (int)(edge.threshold * 32767.0f);
+        while (Unit(value) >= edge.threshold)
+            --value;
+        while (Unit(value + 1) < edge.threshold)
+            ++value;
+        value += edge.below ? 0 : 1;
+        const unsigned seed =
+            SeedWithDraw(edge.draw, value, pc->draws, [&](const std::vector<int>& d) { return pc->when(Draws{d}); });
+        ASSERT_NE(seed, 0u) << what;
+        ExpectPlanAfter(*pc, seed, what);
     }
 }
 

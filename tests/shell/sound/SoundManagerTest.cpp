@@ -25,6 +25,35 @@ int16_t MarkOf(const WaveOutputLog::Start& start) {
     return v;
 }
 
+// Every cue and the WAV it plays, in table order, written out here rather
+// than read from the program's table, so that two swapped files show.
+const SoundCueRow CUE_FILES[] = {
+    {"tvJingle", "sound/Qor_005.wav"},
+    {"tvRegi", "sound/register.wav"},
+    {"chime", "sound/chime000.wav"},
+    {"lightSaber", "sound/s_001.wav"},
+    {"teleporterIn", "sound/esp_001.wav"},
+    {"teleporterOut", "sound/esp_000.wav"},
+    {"conga0", "sound/conga1.wav"},
+    {"conga1", "sound/conga3b.wav"},
+    {"conga2", "sound/conga4.wav"},
+    {"conga3", "sound/conga2.wav"},
+    {"otama", "sound/otama.wav"},
+    {"bodyBlade", "sound/heli2.wav"},
+    {"doorOut", "sound/LF001_eL.wav"},
+    {"doorIn", "sound/LF010_eL.wav"},
+    {"chair0", "sound/ko.wav"},
+    {"chair1", "sound/ga.wav"},
+    {"furo0", "sound/zabar.wav"},
+    {"furo1", "sound/pitya_1.wav"},
+    {"furo2", "sound/pitya_2.wav"},
+    {"furo3", "sound/hanauta_1.wav"},
+    {"kettei", "sound/kettei.wav"},
+    {"cancel", "sound/cansel.wav"},
+    {"open", "sound/open.wav"},
+    {"tvBroken", "sound/bakuhatu.wav"},
+};
+
 struct SoundManagerTest : DataFolderTest {
     std::shared_ptr<WaveOutputLog> log = std::make_shared<WaveOutputLog>();
 
@@ -185,9 +214,24 @@ TEST(SoundCueTable, NamesEveryCueOnceWithItsWav) {
     }
     EXPECT_EQ(cues.size(), size_t(SOUND_CUE_COUNT));
     EXPECT_EQ(paths.size(), size_t(SOUND_CUE_COUNT));
-    EXPECT_STREQ(SOUND_CUE_TABLE[9].cue, "conga3");
-    EXPECT_STREQ(SOUND_CUE_TABLE[9].path, "sound/conga2.wav");
-    EXPECT_STREQ(SOUND_CUE_TABLE[21].path, "sound/cansel.wav");
+    ASSERT_EQ(sizeof CUE_FILES / sizeof CUE_FILES[0], size_t(SOUND_CUE_COUNT));
+    for (int i = 0; i < SOUND_CUE_COUNT; ++i) {
+        EXPECT_STREQ(SOUND_CUE_TABLE[i].cue, CUE_FILES[i].cue) << "row " << i + 1;
+        EXPECT_STREQ(SOUND_CUE_TABLE[i].path, CUE_FILES[i].path) << "row " << i + 1;
+    }
+}
+
+// Each cue plays its own file: every WAV carries its own mark.
+TEST_F(SoundManagerTest, EveryCuePlaysItsOwnWav) {
+    int16_t mark = 100;
+    for (const SoundCueRow& row : CUE_FILES)
+        WriteFile(row.path, Marked(mark++));
+    std::unique_ptr<CSoundManager> sound = Make(true);
+    mark = 100;
+    for (const SoundCueRow& row : CUE_FILES) {
+        ASSERT_TRUE(sound->PlayCue(row.cue)) << row.cue;
+        EXPECT_EQ(MarkOf(log->starts.back()), mark++) << row.cue << " plays " << row.path;
+    }
 }
 
 } // namespace
