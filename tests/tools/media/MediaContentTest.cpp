@@ -160,12 +160,20 @@ struct PanelCut {
 // draws 100 units a pixel and the menu scales itself to the window), each lie
 // wholly inside the mask of every clipped window size.
 TEST(MediaContent, WindowMasksHoldTheShowAndTheMenuPanelsWhole) {
-    CResourceManager registry;
-    CResourceManager* savedRegistry = CurrentResourceManager;
-    CurrentResourceManager = &registry;
-    SetDefaultParent(nullptr);
-    CTransform* root = CreateRootTransform();
-    SetDefaultParent(root);
+    // The menu's nodes join a registry of the test's own.
+    struct Scene {
+        CResourceManager registry;
+        CResourceManager* saved = CurrentResourceManager;
+        Scene() {
+            CurrentResourceManager = &registry;
+            SetDefaultParent(nullptr);
+            SetDefaultParent(CreateRootTransform());
+        }
+        ~Scene() {
+            SetDefaultParent(nullptr);
+            CurrentResourceManager = saved;
+        }
+    } scene;
     for (size_t i = 0; i < std::size(CLIP_WINDOW_WIDTHS); ++i) {
         const int width = CLIP_WINDOW_WIDTHS[i], height = CLIP_WINDOW_HEIGHTS[i];
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
@@ -200,13 +208,12 @@ TEST(MediaContent, WindowMasksHoldTheShowAndTheMenuPanelsWhole) {
         EXPECT_EQ(show.inside, 320 * 240);
         EXPECT_EQ(show.cut, 0) << 100.0 * double(show.cut) / double(show.inside) << " % of the show's panel, from ("
                                << show.firstX << ", " << show.firstY << ")";
-        const float unit = menu.GetScale() * 0.01f;
-        EXPECT_NEAR(double(panel.inside), 384.0 * 320.0 * unit * unit, 2.0 * (384 + 320) * unit);
+        const MenuRect& r = menu.GetMenuRect();
+        const double unit = menu.GetScale() * 0.01, w = (r.x1 - r.x0) * unit, h = (r.y1 - r.y0) * unit;
+        EXPECT_NEAR(double(panel.inside), w * h, 2.0 * (w + h)) << "the menu's panel in window pixels";
         EXPECT_EQ(panel.cut, 0) << 100.0 * double(panel.cut) / double(panel.inside) << " % of the menu's panel, from ("
                                 << panel.firstX << ", " << panel.firstY << ")";
     }
-    SetDefaultParent(nullptr);
-    CurrentResourceManager = savedRegistry;
 }
 
 // The builder's files, packed through its manifest, are served by the
