@@ -28,8 +28,12 @@ CCanvas PaintWindowMask(int size) {
     CCanvas mask(size, size, MASK_KEY);
     const float s = float(size);
     const float c = s * 0.5f;
-    const float radius = s * 0.48f;
-    const float roundness = 3.2f; // between a circle (2) and a square
+    // A squircle that reaches the window's edges at their middles and cuts
+    // its corners: round enough to read as a rounded window, square enough
+    // that the show's panel near the top left corner of the smallest window
+    // stays on the window (its corner clears the outline by about 2 pixels).
+    const float radius = s * 0.5f;
+    const float roundness = 15.0f;
     auto outline = [=](float x, float y) { return SuperellipseDistance(x, y, c, c, radius, roundness); };
     // The outline itself is hard: a pixel is window exactly when its centre
     // lies inside, so that no pixel mixes window and key.
@@ -37,13 +41,13 @@ CCanvas PaintWindowMask(int size) {
     mask.FillShape(
         outline, 0, 0, size, size, [=](float, float y) { return MixColours(rimTop, rimBottom, y / s); }, false);
     // Inside it, smooth: a light bevel line, a darker groove and the view.
-    const float bevel = s * 0.012f;
-    mask.FillShape([=](float x, float y) { return std::fabs(outline(x, y) + bevel) - s * 0.004f; }, 0, 0, size, size,
+    const float bevel = s * 0.008f;
+    mask.FillShape([=](float x, float y) { return std::fabs(outline(x, y) + bevel) - s * 0.003f; }, 0, 0, size, size,
                    [](float, float) {
                        return Rgba{255, 236, 200, 200};
                    });
-    const float view = s * 0.40f;
-    mask.FillShape([=](float x, float y) { return SuperellipseDistance(x, y, c, c, view + s * 0.012f, roundness); }, 0,
+    const float view = s * 0.47f;
+    mask.FillShape([=](float x, float y) { return SuperellipseDistance(x, y, c, c, view + s * 0.008f, roundness); }, 0,
                    0, size, size,
                    [](float, float) {
                        return Rgba{96, 56, 40, 255};

@@ -18,9 +18,9 @@ CCanvas PaintFontTable();
 
 // The green key colour: pixels of a window mask outside the window.
 constexpr Rgba MASK_KEY = {0, 255, 0, 255};
-// A size × size window mask: a rounded outline reaching 0.48 × size from
-// the centre, painted over the key colour; pixels are either exactly the key
-// or opaque window, never a blend of the two.
+// A size × size window mask: a rounded square (a superellipse) touching the
+// middle of each edge, painted over the key colour; pixels are either
+// exactly the key or opaque window, never a blend of the two.
 CCanvas PaintWindowMask(int size);
 
 // The window sizes with a mask.

@@ -732,6 +732,27 @@ CueHeard FindRegister(const std::vector<float>& heard, size_t from, size_t to) {
     return result;
 }
 
+// The part of the window the show's kept picture holds: its top left
+// corner, down past the money counter below the panel.
+const int SHOW_CORNER_WIDTH = 360, SHOW_CORNER_HEIGHT = 340;
+
+// Greys out, in a shot of the window's corner (the window at MARGIN), what
+// the show draws of the item on sale: the turning item or the cloth's
+// picture, and the name plate with its price. In show units from the TV
+// node, as its model places them.
+void LeaveOutShowItem(RgbPicture& p, const TvShowPlacement& tv) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float sx = ToShowX(float(x - MARGIN), WIDTH, tv.x), sy = ToShowY(float(y - MARGIN), HEIGHT, tv.y);
+            const bool item = sx >= -18300.0f && sx < -1000.0f && sy >= 4200.0f && sy < 21000.0f;
+            const bool plate = sx >= -31600.0f && sx < -17600.0f && sy >= 600.0f && sy < 7600.0f;
+            if (item || plate) {
+                uint8_t* px = &p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3];
+                px[0] = px[1] = px[2] = 128;
+            }
+        }
+}
+
 // From 21:00 world time (90 s after the start at the clock's own pace) she
 // goes to the TV and the show comes on; a click on its panel buys what it
 // sells, and the register sounds. After Escape the state file holds less
@@ -771,6 +792,60 @@ TEST_F(Deskmate, TheShowComesOnInTheEveningAndAClickOnItsPanelBuys) {
     }
     ASSERT_TRUE(shown) << "no show by 21:00 and a few minutes of world time after";
     std::printf("show: on the panel %lu s after the start\n", (GetTickCount() - started) / 1000ul);
+
+    // The whole panel lies on the window: every pixel of it inside the
+    // window's outline, and a point anywhere on its edge is the window's, so
+    // that a press there reaches the show instead of the window behind.
+    HRGN outline = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(main, outline), ERROR);
+    long panelPixels = 0, outsideOutline = 0, edgeMissed = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            if (!IsOnTvPanel(x, y, WIDTH, HEIGHT, tv))
+                continue;
+            ++panelPixels;
+            outsideOutline += !PtInRegion(outline, x, y);
+            const bool edge = !IsOnTvPanel(x - 1, y, WIDTH, HEIGHT, tv) || !IsOnTvPanel(x + 1, y, WIDTH, HEIGHT, tv) ||
+                              !IsOnTvPanel(x, y - 1, WIDTH, HEIGHT, tv) || !IsOnTvPanel(x, y + 1, WIDTH, HEIGHT, tv);
+            if (edge) {
+                POINT screen = {x, y};
+                ClientToScreen(main, &screen);
+                edgeMissed += GetAncestor(WindowFromPoint(screen), GA_ROOT) != main;
+            }
+        }
+    DeleteObject(outline);
+    EXPECT_EQ(panelPixels, 320 * 240);
+    EXPECT_EQ(outsideOutline, 0);
+    EXPECT_EQ(edgeMissed, 0);
+
+    // The show in the window's top left corner, with the desktop around the
+    // outline, against the kept picture; none of the panel is cut away to the
+    // desktop. The item on sale is drawn by chance, so its picture and name
+    // plate are left out of the comparison, and the ticker and her below
+    // the panel move, so the rest is compared within a tolerance.
+    const RgbPicture shot = ShootWindow(main);
+    ASSERT_FALSE(shot.rgb.empty());
+    RgbPicture corner = Crop(shot, 0, 0, MARGIN + SHOW_CORNER_WIDTH, MARGIN + SHOW_CORNER_HEIGHT);
+    ASSERT_TRUE(WriteRgbPng(Here() + "deskmate_show.png", corner));
+    long panelOnDesktop = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            panelOnDesktop += IsOnTvPanel(x, y, WIDTH, HEIGHT, tv) && IsDesktop(shot, MARGIN + x, MARGIN + y);
+    EXPECT_EQ(panelOnDesktop, 0);
+    const std::string reference = DESKMATE_SOURCE_DIR "/tests/shell/app/deskmate_show_reference.png";
+    if (UpdatingReferences()) {
+        ASSERT_TRUE(WriteRgbPng(reference, corner));
+    }
+    RgbPicture kept;
+    ASSERT_TRUE(ReadRgbPng(reference, kept));
+    LeaveOutShowItem(corner, tv);
+    LeaveOutShowItem(kept, tv);
+    const PictureDifference show = ComparePictures(corner, kept);
+    ASSERT_TRUE(show.sameSize);
+    std::printf("show: %.2f mean channel difference, %.3f of the pixels changed against the kept picture\n",
+                show.meanChannelDifference, show.changedShare);
+    EXPECT_LT(show.meanChannelDifference, 6.0);
+    EXPECT_LT(show.changedShare, 0.05);
     // The show's jingle is over by now; its motion runs for 15 s.
     Sleep(3500);
     const char* monitor = std::getenv("DESKMATE_SOUND_MONITOR");

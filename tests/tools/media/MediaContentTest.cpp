@@ -9,6 +9,12 @@
 #include "engine/archive/DataArchive.h"
 #include "tests/engine/archive/ArchiveFixture.h"
 #include "engine/bitmap/BmpImage.h"
+#include "character/show/TvShowLayout.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/scene/Transform.h"
+#include "shell/menu/ConfigMenu.h"
+#include "shell/settings/WindowSizeTable.h"
+#include "tests/shell/support/FakeSetting.h"
 #include "tools/media/BitmapFont.h"
 #include "tools/media/ImageWriters.h"
 #include "tools/media/MediaContent.h"
@@ -111,8 +117,8 @@ MaskFacts Inspect(int size, const std::vector<uint8_t>& bytes) {
 }
 
 // The masks: 24-bit BMPs of their size, green outside, a single rounded
-// shape reaching about 0.48 of the size from the centre, the camera circle
-// of 0.35 inside it, and no pixel half way between key and window.
+// shape reaching the middle of each edge with its corners cut, the camera
+// circle of 0.35 inside it, and no pixel half way between key and window.
 TEST(MediaContent, WindowMasksAreCleanRoundedShapesOnTheGreenKey) {
     for (int size : WINDOW_MASK_SIZES) {
         SCOPED_TRACE(size);
@@ -124,15 +130,89 @@ TEST(MediaContent, WindowMasksAreCleanRoundedShapesOnTheGreenKey) {
         EXPECT_TRUE(f.singleRunPerRow) << "no holes or separate pieces";
         EXPECT_TRUE(f.symmetric);
         EXPECT_TRUE(f.cameraZoneInside);
-        const int margin = int(std::lround(size * 0.02));
-        EXPECT_NEAR(f.minX, margin, 1);
-        EXPECT_NEAR(f.maxX, size - 1 - margin, 1);
-        EXPECT_NEAR(f.minY, margin, 1);
-        EXPECT_NEAR(f.maxY, size - 1 - margin, 1);
+        EXPECT_EQ(f.minX, 0);
+        EXPECT_EQ(f.maxX, size - 1);
+        EXPECT_EQ(f.minY, 0);
+        EXPECT_EQ(f.maxY, size - 1);
         CCanvas mask = PaintWindowMask(size);
-        EXPECT_EQ(mask.Get(0, 0), MASK_KEY) << "corners are outside";
-        EXPECT_EQ(mask.Get(int(size * 0.04), int(size * 0.04)), MASK_KEY) << "rounded, not square";
-        EXPECT_NE(mask.Get(size / 2, int(size * 0.03)), MASK_KEY);
+        EXPECT_NE(mask.Get(size / 2, 0), MASK_KEY);
+        EXPECT_NE(mask.Get(0, size / 2), MASK_KEY);
+        // Rounded, not square: each corner is cut along its diagonal, and
+        // the edges leave the window's edges well before the corners.
+        for (int k = 0; k <= int(size * 0.02); ++k)
+            EXPECT_EQ(mask.Get(k, k), MASK_KEY) << k;
+        for (int x = 0; x < int(size * 0.08); ++x) {
+            EXPECT_EQ(mask.Get(x, 0), MASK_KEY) << x;
+            EXPECT_EQ(mask.Get(0, x), MASK_KEY) << x;
+        }
+    }
+}
+
+// Counts, for one clipped window size, the points of a panel and those of
+// them that the window's mask leaves outside the window (on the key colour).
+struct PanelCut {
+    long inside = 0, cut = 0;
+    int firstX = -1, firstY = -1;
+};
+
+// The show's panel where the show places it, and the open menu's panel
+// where the menu takes its clicks (its drawn panel: the indicator camera
+// draws 100 units a pixel and the menu scales itself to the window), each lie
+// wholly inside the mask of every clipped window size.
+TEST(MediaContent, WindowMasksHoldTheShowAndTheMenuPanelsWhole) {
+    // The menu's nodes join a registry of the test's own.
+    struct Scene {
+        CResourceManager registry;
+        CResourceManager* saved = CurrentResourceManager;
+        Scene() {
+            CurrentResourceManager = &registry;
+            SetDefaultParent(nullptr);
+            SetDefaultParent(CreateRootTransform());
+        }
+        ~Scene() {
+            SetDefaultParent(nullptr);
+            CurrentResourceManager = saved;
+        }
+    } scene;
+    for (size_t i = 0; i < std::size(CLIP_WINDOW_WIDTHS); ++i) {
+        const int width = CLIP_WINDOW_WIDTHS[i], height = CLIP_WINDOW_HEIGHTS[i];
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_EQ(width, height) << "the masks are square";
+        const std::vector<uint8_t> bytes = EncodeBmp24(PaintWindowMask(width));
+        BmpView view;
+        ASSERT_EQ(ParseBmp(bytes.data(), bytes.size(), true, view), BMP_OK);
+        ASSERT_EQ(view.width, width);
+        ASSERT_EQ(view.height, height);
+        auto isKey = [&](int x, int y) {
+            const uint8_t* p = view.Row(view.height - 1 - y) + x * 3;
+            return p[0] == 0 && p[1] == 255 && p[2] == 0;
+        };
+
+        const TvShowPlacement tv = PlaceTvShow(false, 0, width, height);
+        FakeSetting setting(width, height);
+        CTransform* indicatorRoot = new CTransform("indicatorRoot");
+        CConfigMenu menu("menu", setting, indicatorRoot, CHandle(), "::the");
+        PanelCut show, panel;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool key = isKey(x, y);
+                for (auto [on, cut] : {std::pair{IsOnTvPanel(x, y, width, height, tv), &show},
+                                       std::pair{menu.ContainsPoint(x, y), &panel}}) {
+                    if (!on)
+                        continue;
+                    ++cut->inside;
+                    if (key && cut->cut++ == 0)
+                        cut->firstX = x, cut->firstY = y;
+                }
+            }
+        EXPECT_EQ(show.inside, 320 * 240);
+        EXPECT_EQ(show.cut, 0) << 100.0 * double(show.cut) / double(show.inside) << " % of the show's panel, from ("
+                               << show.firstX << ", " << show.firstY << ")";
+        const MenuRect& r = menu.GetMenuRect();
+        const double unit = menu.GetScale() * 0.01, w = (r.x1 - r.x0) * unit, h = (r.y1 - r.y0) * unit;
+        EXPECT_NEAR(double(panel.inside), w * h, 2.0 * (w + h)) << "the menu's panel in window pixels";
+        EXPECT_EQ(panel.cut, 0) << 100.0 * double(panel.cut) / double(panel.inside) << " % of the menu's panel, from ("
+                                << panel.firstX << ", " << panel.firstY << ")";
     }
 }
 
