@@ -414,6 +414,7 @@ TEST_F(TvShopping, ResourcesTheRegistryLetGoFirstAreNotDeletedAgain) {
                                      {"item_local_trans", RT_TRANSFORM}, {"clothR_clothBlue.tga", RT_TEXTURE}})
         EXPECT_EQ(registry.Find(name, kind), nullptr) << name;
     auto* sprite = dynamic_cast<CShader*>(registry.Find("clothSprite", RT_SHADER));
-    if (sprite)
+    if (sprite) {
         EXPECT_EQ(sprite->GetTexture(), nullptr);
+    }
 }
