@@ -55,6 +55,21 @@ std::vector<TextureSwapRow> SwapRows(const TextureSwapEntry* entries, int count)
     return rows;
 }
 
+// True when every swap's shader is loaded and its texture loaded or made;
+// otherwise the first that is not becomes the failure.
+bool RequireSwaps(const std::vector<TextureSwapRow>& rows, const std::string& scope, ITextureBinder* binder,
+                  std::string& missing) {
+    for (const TextureSwapRow& row : rows) {
+        if (!Require(row.material + scope, RT_SHADER, missing))
+            return false;
+        if (!MakeTextureSwap(row, scope, binder).texture) {
+            missing = row.texture;
+            return false;
+        }
+    }
+    return true;
+}
+
 // New transforms hang under the main scene root while she is built; the
 // previous default parent comes back afterwards.
 class DefaultParentScope {
@@ -228,16 +243,19 @@ bool CCharacter::BuildCatalogue(const CharacterScene& scene, std::string& missin
             return false;
     }
     for (const BodyVariantRow& row : BODY_VARIANT_ROWS) {
-        if (!Require(row.node + m_scope, RT_TRANSFORM, missing))
+        const std::vector<TextureSwapRow> swaps = SwapRows(row.swaps, row.swapCount);
+        if (!Require(row.node + m_scope, RT_TRANSFORM, missing) ||
+            !RequireSwaps(swaps, m_scope, scene.textures, missing))
             return false;
-        m_variants.push_back(MakeClothVariant(row.node, SwapRows(row.swaps, row.swapCount), m_scope, scene.textures));
+        m_variants.push_back(MakeClothVariant(row.node, swaps, m_scope, scene.textures));
     }
     for (const ClothRow& row : CLOTH_ROWS) {
-        if (*row.modelNode && !Require(row.modelNode + m_scope, RT_TRANSFORM, missing))
+        const std::vector<TextureSwapRow> swaps = SwapRows(row.swaps, row.swapCount);
+        if ((*row.modelNode && !Require(row.modelNode + m_scope, RT_TRANSFORM, missing)) ||
+            !RequireSwaps(swaps, m_scope, scene.textures, missing))
             return false;
-        CItem* item =
-            new CClothItem(row.name, context, row.modelNode, &m_variants, row.bodyVariant,
-                           SwapRows(row.swaps, row.swapCount), row.quillombOnly, row.tvId, m_scope, (int)row.price);
+        CItem* item = new CClothItem(row.name, context, row.modelNode, &m_variants, row.bodyVariant, swaps,
+                                     row.quillombOnly, row.tvId, m_scope, (int)row.price);
         if (row.ownedAtStart)
             item->SetOwned(true);
         if (!m_items.Add(item))

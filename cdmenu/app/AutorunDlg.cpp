@@ -24,7 +24,8 @@ CAutorunDlg::CAutorunDlg()
     : CDialog(IDD_AUTORUN),
       m_hIcon(LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_bInitialized(false),
-      m_waiting(false) {}
+      m_waiting(false),
+      m_closing(false) {}
 
 BOOL CAutorunDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -64,6 +65,8 @@ bool CAutorunDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR&
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED)
             return false;
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            m_closing = true; // Enter and Escape end the dialog through its defaults
         switch (LOWORD(wParam)) {
         case IDC_INSTALL: OnInstall(); break;
         case IDC_UNINSTALL: OnUninstall(); break;
@@ -73,6 +76,7 @@ bool CAutorunDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR&
         result = TRUE;
         return true;
     case WM_ACTIVATE: OnActivate(LOWORD(wParam)); return false; // the default handling moves the focus
+    case WM_CLOSE: m_closing = true; return false; // the default handling ends the dialog
     default: return false;
     }
 }
@@ -98,7 +102,7 @@ void CAutorunDlg::UpdateButtons() {
     m_strUninstall.clear();
     if (HKEY key = OpenKeyPath(HKEY_LOCAL_MACHINE, UNINSTALL_KEY)) {
         std::vector<char> value(UNINSTALL_VALUE_CAPACITY, '\0');
-        DWORD size = DWORD(value.size() - 1);
+        DWORD size = DWORD(value.size());
         if (RegQueryValueExA(key, "UninstallString", nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) ==
             ERROR_SUCCESS)
             m_strUninstall = UninstallCommandFromValue(value.data(), size, value.size());
@@ -147,17 +151,26 @@ void CAutorunDlg::OnUninstall() {
         MessageBox(TEXT_UNINSTALL_FAILED, "Error", MB_OK);
         return;
     }
-    WaitKeepingResponsive(process);
+    // Nothing else can start while the uninstaller runs.
+    m_btnInstall.EnableWindow(FALSE);
+    m_btnUninstall.EnableWindow(FALSE);
+    m_btnDxInstall.EnableWindow(FALSE);
+    const bool ended = WaitKeepingResponsive(process);
     CloseHandle(process);
-    UpdateButtons();
+    if (ended)
+        UpdateButtons();
 }
 
-void CAutorunDlg::WaitKeepingResponsive(HANDLE process) {
+bool CAutorunDlg::WaitKeepingResponsive(HANDLE process) {
     m_waiting = true;
+    m_closing = false;
+    bool ended = false;
     for (;;) {
         DWORD woke = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke != WAIT_OBJECT_0 + 1)
+        if (woke != WAIT_OBJECT_0 + 1) {
+            ended = woke == WAIT_OBJECT_0;
             break; // the process ended, or the wait failed
+        }
         MSG msg;
         bool quit = false;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -171,10 +184,13 @@ void CAutorunDlg::WaitKeepingResponsive(HANDLE process) {
                 DispatchMessageA(&msg);
             }
         }
-        if (quit || !m_hWnd)
+        // A close ends the dialog, and with it the program, at once: no
+        // process is left waiting without a window.
+        if (quit || !m_hWnd || m_closing)
             break;
     }
     m_waiting = false;
+    return ended;
 }
 
 void CAutorunDlg::OnDxInstall() {
@@ -209,7 +225,8 @@ void CAutorunDlg::Restart() {
 }
 
 void CAutorunDlg::OnActivate(UINT state) {
-    if (state != WA_INACTIVE && m_bInitialized)
+    // While the uninstaller runs the buttons stay disabled.
+    if (state != WA_INACTIVE && m_bInitialized && !m_waiting)
         UpdateButtons();
 }
 

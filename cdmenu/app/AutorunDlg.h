@@ -50,8 +50,9 @@ private:
     void OnActivate(UINT state);
     // Starts the command line; the process handle when wanted, else closed.
     bool Start(const std::string& commandLine, HANDLE* process);
-    // Waits for the process to end while the dialog keeps answering.
-    void WaitKeepingResponsive(HANDLE process);
+    // Waits for the process to end while the dialog keeps answering; false
+    // when the dialog was closed (or the wait failed) first.
+    bool WaitKeepingResponsive(HANDLE process);
     void Restart();
     // The dialog's size comes from its font; the picture is 640 × 480 pixels
     // whatever the font, so the client area is made to match it.
@@ -61,4 +62,5 @@ private:
 
     CDirectXSetupLibrary m_dxSetup;
     bool m_waiting;
+    bool m_closing;
 };

@@ -1,6 +1,6 @@
 #include "character/act/ActFadeColor.h"
 
-#include <cstdlib>
+#include "engine/math/NumberCast.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ bool CActFadeColor::Start(const std::vector<std::string>& words) {
         return false;
     float v[6];
     for (int i = 0; i < 6; ++i)
-        v[i] = (float)std::atof(words[i].c_str());
+        v[i] = NumberWordToFloat(words[i]);
     m_fromR = v[0], m_fromG = v[1], m_fromB = v[2];
     m_toR = v[3], m_toG = v[4], m_toB = v[5];
-    m_length = (int)std::atof(words[6].c_str());
+    m_length = NumberWordToInt(words[6]);
     m_time = 0.0f;
     return true;
 }
@@ -57,4 +57,4 @@ bool CActFadeColor::Update(float step, bool, float) {
 
 int CActFadeColor::GetLength() { return m_length; }
 
-int CActFadeColor::GetTime() { return (int)m_time; }
+int CActFadeColor::GetTime() { return SaturatingInt(m_time); }

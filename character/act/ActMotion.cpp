@@ -1,12 +1,12 @@
 #include "character/act/ActMotion.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "character/act/BoneChainNode.h"
 #include "engine/anim/AnimationSet.h"
 #include "engine/anim/KeyframeData.h"
 #include "engine/math/MatrixStack.h"
+#include "engine/math/NumberCast.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/Transform.h"
 
@@ -34,7 +34,7 @@ CActMotion::CActMotion(const std::string& name, CBoneChainNode* owner, int fixed
         m_animation = set->Instantiate(scope);
         m_animationHandle = m_animation->GetHandle();
         float length = m_animation->GetLength();
-        m_frameCount = length > 0.0f && std::isfinite(length) ? (int)length : 0;
+        m_frameCount = length > 0.0f ? SaturatingInt(length) : 0;
         m_animation->Apply(0.0f, 1.0f, AWT_OVER_WRITE);
     } else {
         ReportMissingResource();
@@ -64,9 +64,9 @@ bool CActMotion::Start(const std::vector<std::string>& words) {
             startTime = (float)m_frameCount;
         } else if (!word.empty() && word.back() == 't') {
             // Milliseconds; a set of no frames has no loops to fill them.
-            m_loops = m_frameCount > 0 ? (float)std::atof(word.c_str()) * FRAMES_PER_MILLISECOND / m_frameCount : 0.0f;
+            m_loops = m_frameCount > 0 ? NumberWordToFloat(word) * FRAMES_PER_MILLISECOND / m_frameCount : 0.0f;
         } else {
-            m_loops = (float)std::atof(word.c_str());
+            m_loops = NumberWordToFloat(word);
         }
         next = 1;
     }
@@ -135,7 +135,7 @@ bool CActMotion::Update(float step, bool blending, float weight) {
         m_time = end;
         running = false;
     }
-    const int frame = (int)m_time;
+    const int frame = SaturatingInt(m_time);
     if (m_animation)
         m_animation->Apply((float)frame, weight, blending ? AWT_BLEND : AWT_OVER_WRITE);
 
@@ -171,6 +171,6 @@ bool CActMotion::Update(float step, bool blending, float weight) {
     return running;
 }
 
-int CActMotion::GetLength() { return (int)((float)m_frameCount * m_loops); }
+int CActMotion::GetLength() { return SaturatingInt((float)m_frameCount * m_loops); }
 
-int CActMotion::GetTime() { return (int)m_time; }
+int CActMotion::GetTime() { return SaturatingInt(m_time); }

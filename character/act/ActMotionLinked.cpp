@@ -42,7 +42,10 @@ void CActMotionLinked::Relink() {
     // The moved node keeps the size it has in the world: a good taken into
     // her scaled hand is not scaled up with her.
     const Vec3 kept = moved ? AxisScales(moved->GetWorldMatrix()) : Vec3();
-    m_movedNode->SetParent(parent);
+    // A refused move (the parent lies below the moved node) leaves the node
+    // as it was, under its old parent.
+    if (!m_movedNode->SetParent(parent))
+        return;
     if (moved) {
         const Vec3 parentScale = AxisScales(parent->GetWorldMatrix());
         moved->SetTranslation(0.0f, 0.0f, 0.0f);

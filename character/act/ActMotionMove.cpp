@@ -1,10 +1,10 @@
 #include "character/act/ActMotionMove.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "character/act/BoneChainNode.h"
 #include "engine/math/Geometry2D.h"
+#include "engine/math/NumberCast.h"
 #include "engine/scene/Transform.h"
 
 CActMotionMove::CActMotionMove(const std::string& name, CBoneChainNode* owner, const std::string& setName,
@@ -19,7 +19,7 @@ const char* CActMotionMove::GetClassName() const { return "CActMotionMove"; }
 bool CActMotionMove::Start(const std::vector<std::string>& words) {
     if (words.size() < 2)
         return false;
-    m_target = Vec3((float)std::atof(words[0].c_str()), 0.0f, (float)std::atof(words[1].c_str()));
+    m_target = Vec3(NumberWordToFloat(words[0]), 0.0f, NumberWordToFloat(words[1]));
     std::vector<std::string> motionWords{"infinit"};
     if (words.size() >= 3 && words[2] == "continue")
         motionWords.push_back("continue");
@@ -99,5 +99,5 @@ int CActMotionMove::GetLength() {
         return 0;
     Vec3 p = BodyOffset();
     Vec3 to(m_target.x - m_startX - p.x, 0.0f, m_target.z - m_startZ - p.z);
-    return (int)(to.Length() / m_speed);
+    return SaturatingInt(to.Length() / m_speed);
 }

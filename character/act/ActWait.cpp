@@ -1,6 +1,6 @@
 #include "character/act/ActWait.h"
 
-#include <cstdlib>
+#include "engine/math/NumberCast.h"
 
 CActWait::CActWait(const std::string& name, CBoneChainNode* owner) : CAct(name, owner, 0), m_time(0.0f), m_length(0) {}
 
@@ -9,7 +9,7 @@ const char* CActWait::GetClassName() const { return "CActWait"; }
 bool CActWait::Start(const std::vector<std::string>& words) {
     if (words.empty())
         return false;
-    m_length = (int)std::atof(words[0].c_str());
+    m_length = NumberWordToInt(words[0]);
     m_time = 0.0f;
     return true;
 }
@@ -31,4 +31,4 @@ bool CActWait::Update(float step, bool, float) {
 
 int CActWait::GetLength() { return m_length; }
 
-int CActWait::GetTime() { return (int)m_time; }
+int CActWait::GetTime() { return SaturatingInt(m_time); }

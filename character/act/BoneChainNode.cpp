@@ -84,11 +84,17 @@ void CBoneChainNode::AccumulateRootBlend(float weight, float x, float y, float z
     m_blendY += weight * y;
     m_blendZ += weight * z;
     if (m_blendWeightSum > 0.0f && std::isfinite(yaw)) {
-        const float mean = m_blendYaw / m_blendWeightSum;
-        while (yaw > mean + HALF_TURN)
-            yaw -= FULL_TURN;
-        while (yaw <= mean - HALF_TURN)
-            yaw += FULL_TURN;
+        // Within half a turn of the mean so far: a remainder, as a large
+        // angle has no room left for a turn to be taken off step by step.
+        const double mean = m_blendYaw / m_blendWeightSum;
+        if (std::isfinite(mean)) {
+            double offset = std::remainder(double(yaw) - mean, double(FULL_TURN));
+            if (offset > HALF_TURN)
+                offset -= FULL_TURN;
+            else if (offset <= -HALF_TURN)
+                offset += FULL_TURN;
+            yaw = float(mean + offset);
+        }
     }
     m_blendYaw += weight * yaw;
     m_blendWeightSum += weight;

@@ -124,6 +124,11 @@ bool CSystem::SetUp(HWND mainWindow) {
     }
     m_clothRefresh.Bind(m_character);
     m_menu = new CConfigMenu("menu", *m_render, *m_setting, ModelScope);
+    if (!m_menu->GetMissingNodes().empty()) {
+        OutputDebugStringA(("deskmate: not loaded: " + m_menu->GetMissingNodes().front() + "\n").c_str());
+        ReportMissingResource(); // ends the program during set-up
+        return false;
+    }
     if (screenSaver)
         m_indicator = new CScreenSaverIndicator("indicators", *m_render, *m_setting, ModelScope);
     m_render->SelectMainRoot();

@@ -40,8 +40,27 @@ std::string Placed(const std::string& name, float x, float y) {
     return name;
 }
 
-CMenuButton DialogButton(const std::string& normal, const std::string& hover, const std::string& scope) {
-    return CMenuButton(normal + scope, hover + scope, CMenuDialog::BUTTON_HALF_WIDTH, CMenuDialog::BUTTON_HALF_HEIGHT);
+// The panel's buttons, normal and hover face.
+const char* const QUIT_NODES[2] = {"quit0", "quit1"};
+const char* const INITIALIZE_NODES[2] = {"initialize0", "initialize1"};
+const char* const OK_NODES[2] = {"ok0", "ok1"};
+// A dialog's node, then its cancel and ok buttons' normal and hover faces.
+const char* const QUIT_DIALOG_NODES[5] = {"dialogQuit", "Quit_cancelOFF", "Quit_cancelOVER", "Quit_okOFF",
+                                          "Quit_okOVER"};
+const char* const RESET_DIALOG_NODES[5] = {"dialogInitialize", "InitializecancelOFF", "InitializecancelOVER",
+                                           "InitializeokOFF", "InitializeokOVER"};
+const char* const UNIT_NODES[2] = {"nYen", "nPercent"};
+
+CMenuButton PanelButton(const char* const (&nodes)[2], const std::string& scope) {
+    return CMenuButton(nodes[0] + scope, nodes[1] + scope, BUTTON_HALF_WIDTH, BUTTON_HALF_HEIGHT);
+}
+
+CMenuDialog Dialog(const char* const (&nodes)[5], float x, float y, const std::string& scope) {
+    std::vector<CMenuButton> buttons;
+    for (int b = 0; b < 2; ++b)
+        buttons.emplace_back(nodes[1 + 2 * b] + scope, nodes[2 + 2 * b] + scope, CMenuDialog::BUTTON_HALF_WIDTH,
+                             CMenuDialog::BUTTON_HALF_HEIGHT);
+    return CMenuDialog(Placed(nodes[0] + scope, x, y), buttons);
 }
 
 } // namespace
@@ -53,15 +72,11 @@ CConfigMenu::CConfigMenu(const char* name, ISetting& setting, CTransform* parent
       m_scope(scope),
       m_menuNode(std::make_unique<CModelInstanceNode>(CONFIG_MENU_MODEL, CONFIG_MENU_MODEL, RT_TRANSFORM, scope)),
       m_lightSet(lightSet),
-      m_quit("quit0" + scope, "quit1" + scope, BUTTON_HALF_WIDTH, BUTTON_HALF_HEIGHT),
-      m_initialize("initialize0" + scope, "initialize1" + scope, BUTTON_HALF_WIDTH, BUTTON_HALF_HEIGHT),
-      m_ok("ok0" + scope, "ok1" + scope, BUTTON_HALF_WIDTH, BUTTON_HALF_HEIGHT),
-      m_quitDialog(
-          Placed("dialogQuit" + scope, QUIT_DIALOG_X, QUIT_DIALOG_Y),
-          {DialogButton("Quit_cancelOFF", "Quit_cancelOVER", scope), DialogButton("Quit_okOFF", "Quit_okOVER", scope)}),
-      m_resetDialog(Placed("dialogInitialize" + scope, RESET_DIALOG_X, RESET_DIALOG_Y),
-                    {DialogButton("InitializecancelOFF", "InitializecancelOVER", scope),
-                     DialogButton("InitializeokOFF", "InitializeokOVER", scope)}) {
+      m_quit(PanelButton(QUIT_NODES, scope)),
+      m_initialize(PanelButton(INITIALIZE_NODES, scope)),
+      m_ok(PanelButton(OK_NODES, scope)),
+      m_quitDialog(Dialog(QUIT_DIALOG_NODES, QUIT_DIALOG_X, QUIT_DIALOG_Y, scope)),
+      m_resetDialog(Dialog(RESET_DIALOG_NODES, RESET_DIALOG_X, RESET_DIALOG_Y, scope)) {
     CTransform* root = m_menuNode->GetRoot();
     if (root) {
         if (parent)
@@ -78,8 +93,8 @@ CConfigMenu::CConfigMenu(const char* name, ISetting& setting, CTransform* parent
             marks.push_back(row.marks[i] + scope);
         m_rows.push_back(std::make_unique<CMenuRadio>(marks));
     }
-    Placed("nYen" + scope, UNIT_X, MONEY_Y);
-    Placed("nPercent" + scope, UNIT_X, PERCENT_Y);
+    Placed(UNIT_NODES[0] + scope, UNIT_X, MONEY_Y);
+    Placed(UNIT_NODES[1] + scope, UNIT_X, PERCENT_Y);
     // The glyph layer sits in the panel's own space, beside the templates.
     CTransform* layer = new CTransform(("MenuGlyphs" + scope).c_str());
     layer->SetVisible(0);
@@ -95,6 +110,23 @@ CConfigMenu::CConfigMenu(const char* name, ISetting& setting, CTransform* parent
         SetMenuNodeVisible(node, false);
         m_glyphs[size_t(g)].push_back(node);
     }
+    FindMissingNodes();
+}
+
+void CConfigMenu::FindMissingNodes() {
+    std::vector<std::string> names = {CONFIG_MENU_MODEL};
+    for (const MenuRowSpec& row : MENU_ROWS)
+        names.insert(names.end(), row.marks, row.marks + row.count);
+    for (const auto* nodes : {&QUIT_NODES, &INITIALIZE_NODES, &OK_NODES, &UNIT_NODES})
+        names.insert(names.end(), *nodes, *nodes + 2);
+    for (const auto* nodes : {&QUIT_DIALOG_NODES, &RESET_DIALOG_NODES})
+        names.insert(names.end(), *nodes, *nodes + 5);
+    for (int g = 0; g < GLYPH_COUNT; ++g)
+        names.push_back(GlyphName(g));
+    m_missing.clear();
+    for (const std::string& name : names)
+        if (!ResolveMenuNode(FindMenuNode(name + m_scope)))
+            m_missing.push_back(name + m_scope);
 }
 
 CConfigMenu::~CConfigMenu() = default;

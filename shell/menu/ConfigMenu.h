@@ -44,7 +44,8 @@ public:
 // and the quit, initialize and ok buttons, the first two asking in a dialog
 // first. It slides in when opened and takes no input for its first 100 ms.
 // Everything it shows is a node of its model instance, found by name plus
-// the scope; names the model lacks are left out and never touched. The
+// the scope; names the model lacks are reported (GetMissingNodes) and never
+// touched. The
 // system object owns it and steps it, instead of the world, while it is
 // open. The settings object is not owned.
 class CConfigMenu : public CConsoleObject {
@@ -83,6 +84,9 @@ public:
     bool Update(CRenderManager& renderManager, CSoundManager& soundManager, CPointer* pointer, float dt);
 
     void SyncFromSettings();
+    // The scoped names of the nodes the menu reads that its model lacks, as
+    // found when it was built; set-up ends when there is any.
+    const std::vector<std::string>& GetMissingNodes() const { return m_missing; }
 
     // Window width x 0.15625: 100 at 640 pixels wide.
     float GetScale() const;
@@ -114,6 +118,7 @@ private:
     // copy of the template made when first needed, so that every place drawn
     // in a frame has a node and a world matrix of its own.
     CTransform* GlyphNode(int glyph, size_t use);
+    void FindMissingNodes();
 
     ISetting& m_setting;
     std::string m_scope;
@@ -136,4 +141,5 @@ private:
     std::vector<size_t> m_glyphUses;
     CHandle m_glyphLayer;
     std::vector<CHandle> m_shownGlyphs;
+    std::vector<std::string> m_missing;
 };

@@ -60,6 +60,10 @@ bool CSoundManager::PlayCue(const std::string& name) {
     auto cue = m_cues.find(name);
     if (cue == m_cues.end())
         return false;
+    // One sound plays at a time: while the ending's music is heard a cue is
+    // dropped rather than let it cut the music off.
+    if (m_ending && m_performance->GetPlaying() == m_ending.get())
+        return false;
     return m_performance->PlaySegmentEx(cue->second.get());
 }
 

@@ -17,7 +17,8 @@ class IWaveOutput;
 // ending's music. Every cue's WAV is read at construction into a segment
 // over the bytes of the effects archive, which stays open for the manager's
 // life, so that playing a cue is a lookup and one call. One sound plays at
-// a time: a new cue replaces the one playing. The system object owns it.
+// a time: a new cue replaces the one playing, except the ending's music,
+// which no cue cuts. The system object owns it.
 class CSoundManager : public CConsoleObject, public ISoundSwitch {
 public:
     // Plays on the system's wave output.
@@ -26,7 +27,8 @@ public:
     CSoundManager(ISetting* setting, std::unique_ptr<IWaveOutput> output);
     ~CSoundManager() override;
 
-    // True when the cue was started.
+    // True when the cue was started; a cue is dropped while the ending's
+    // music plays.
     bool PlayCue(const std::string& name);
     // Switching off stops what plays; switching on plays nothing by itself.
     void SetEnabled(bool on) override;

@@ -260,6 +260,8 @@ TEST(CharacterAssembly, AnythingMissingFailsWithItsNameInsteadOfAHalfBuiltCharac
         {"kotatsuBody", "kotatsuBody::the"},           // a node a linked motion moves
         {"veskoHandlingC", "veskoHandlingC::the"},     // a hand anchor
         {"tv2003lcdvc", "tv2003lcdvc::the"},           // the new TV
+        {"vesko2003E_m4", "vesko2003E_m4::the"},       // the shader of a skin swap
+        {"miniSkirt_m4", "miniSkirt_m4::the"},         // the shader of a cloth's swap
     };
     for (const auto& c : cases) {
         VeskoFixture fixture({c[0]});
@@ -267,6 +269,14 @@ TEST(CharacterAssembly, AnythingMissingFailsWithItsNameInsteadOfAHalfBuiltCharac
         CCharacter* vesko = fixture.Assemble(missing);
         EXPECT_EQ(vesko, nullptr) << c[0];
         EXPECT_EQ(missing, c[1]) << c[0];
+    }
+    // A swap's texture that is neither loaded nor can be made.
+    for (const char* texture : {"vesko_skinLeg.tga", "clothCheerLeader.tga"}) {
+        VeskoFixture fixture;
+        fixture.binder.unavailable.insert(texture);
+        std::string missing;
+        EXPECT_EQ(fixture.Assemble(missing), nullptr) << texture;
+        EXPECT_EQ(missing, texture);
     }
 }
 

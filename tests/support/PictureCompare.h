@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestProgramFolder.h"
+
 struct RgbPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;

@@ -71,22 +71,31 @@ CShader* FindSharedShader(const char* name) {
     return CurrentResourceManager ? dynamic_cast<CShader*>(CurrentResourceManager->Find(name, RT_SHADER)) : nullptr;
 }
 
-// The file's texture from the show's folder, made when the kept one is not it.
-void SetTextureFromFile(const std::string& file, const char* material, CFileTexture*& kept, std::string& keptFile) {
-    CShader* shader = FindSharedShader(material);
-    if (file != keptFile || !kept) {
-        if (shader && kept && shader->GetTexture() == kept)
+// Deletes the kept texture, if it still lives, and takes it off the
+// material's shader first.
+void DropKeptTexture(const char* material, CHandle& kept) {
+    CResource* texture = ResourceHandles().Resolve(kept);
+    if (CShader* shader = FindSharedShader(material))
+        if (texture && shader->GetTexture() == texture)
             shader->SetTexture(nullptr);
-        delete kept;
-        kept = nullptr;
+    delete texture;
+    kept = NULL_HANDLE;
+}
+
+// The file's texture from the show's folder, made when the kept one is not it.
+void SetTextureFromFile(const std::string& file, const char* material, CHandle& kept, std::string& keptFile) {
+    auto* texture = dynamic_cast<CFileTexture*>(ResourceHandles().Resolve(kept));
+    if (file != keptFile || !texture) {
+        DropKeptTexture(material, kept);
         SetModelPathPrefix(TV_MODEL_GROUP);
         const std::string path = std::string(GetModelPathPrefix()) + file;
-        kept = new CFileTexture(file.c_str(), path.c_str(), TFM_LINEAR, TFM_LINEAR, TFM_LINEAR, TAM_CLAMP, TAM_CLAMP, 1,
-                                false);
+        texture = new CFileTexture(file.c_str(), path.c_str(), TFM_LINEAR, TFM_LINEAR, TFM_LINEAR, TAM_CLAMP,
+                                   TAM_CLAMP, 1, false);
+        kept = texture->GetHandle();
         keptFile = file;
     }
-    if (shader)
-        shader->SetTexture(kept);
+    if (CShader* shader = FindSharedShader(material))
+        shader->SetTexture(texture);
 }
 
 CTransform* IndicatorRootOf(CRenderManager* renderManager) {
@@ -114,22 +123,29 @@ CTvShopping::CTvShopping(const std::string& name, CRenderManager* renderManager,
     if (CTransform* root = m_dial->GetRoot())
         root->SetVisible(0.0f);
 
-    m_balloonGeometry = new CIndexedGeometry("TvBalloonGeometry", BALLOON_VERTEX_MASK, 3, BALLOON_VERTICES);
-    m_balloonGeometry->AddGroup(PT_TRIANGLE_LIST, 3, BALLOON_INDICES);
-    m_balloonShader = CreateShader("TvBalloonShader", ST_CONSTANT);
-    if (m_balloonShader)
-        m_balloonShader->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    if (m_balloonShader && CurrentResourceManager)
-        m_balloonShader->SetTexture(dynamic_cast<CTexture*>(CurrentResourceManager->Find("dummyTex", RT_TEXTURE)));
-    m_balloonShape = new CShape("TvBalloonShape");
-    m_balloonShape->AddPair(m_balloonShader, m_balloonGeometry);
+    auto* geometry = new CIndexedGeometry("TvBalloonGeometry", BALLOON_VERTEX_MASK, 3, BALLOON_VERTICES);
+    geometry->AddGroup(PT_TRIANGLE_LIST, 3, BALLOON_INDICES);
+    m_balloonGeometry = geometry->GetGeometryHandle();
+    CShader* shader = CreateShader("TvBalloonShader", ST_CONSTANT);
+    if (shader) {
+        shader->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        if (CurrentResourceManager)
+            shader->SetTexture(dynamic_cast<CTexture*>(CurrentResourceManager->Find("dummyTex", RT_TEXTURE)));
+        m_balloonShader = shader->GetShaderHandle();
+    }
+    auto* shape = new CShape("TvBalloonShape");
+    shape->AddPair(shader, geometry);
+    m_balloonShape = shape->GetShapeHandle();
     if (CTransform* root = GetTvTransform())
-        root->AddChild(m_balloonShape);
+        root->AddChild(shape);
 
     m_moneyNumTrans = NewLooseTransform("money_num_trans");
     m_itemTrans = NewLooseTransform("item_trans");
     m_itemLocalTrans = NewLooseTransform("item_local_trans");
     m_itemTrans->AddChild(m_itemLocalTrans);
+    m_placeHandles[0] = m_itemLocalTrans->GetTransformHandle();
+    m_placeHandles[1] = m_itemTrans->GetTransformHandle();
+    m_placeHandles[2] = m_moneyNumTrans->GetTransformHandle();
     SetDefaultParent(previous);
 
     m_namePlate = FindTransformHandle(NAME_PLATE_NODE, modelScope);
@@ -138,21 +154,16 @@ CTvShopping::CTvShopping(const std::string& name, CRenderManager* renderManager,
 }
 
 CTvShopping::~CTvShopping() {
-    delete m_itemLocalTrans;
-    delete m_itemTrans;
-    delete m_moneyNumTrans;
-    delete m_balloonShape;
+    // The registry's resources by handle: what it has already let go is not
+    // deleted twice.
+    for (CHandle place : m_placeHandles)
+        delete TransformHandles().Resolve(place);
+    delete ShapeHandles().Resolve(m_balloonShape);
     delete m_dial;
-    delete m_balloonGeometry;
-    delete m_balloonShader;
-    if (CShader* plate = FindSharedShader(NAME_PLATE_MATERIAL))
-        if (plate->GetTexture() == m_plateTexture)
-            plate->SetTexture(nullptr);
-    if (CShader* sprite = FindSharedShader(CLOTH_SPRITE_MATERIAL))
-        if (sprite->GetTexture() == m_clothTexture)
-            sprite->SetTexture(nullptr);
-    delete m_plateTexture;
-    delete m_clothTexture;
+    delete GeometryHandles().Resolve(m_balloonGeometry);
+    delete ShaderHandles().Resolve(m_balloonShader);
+    DropKeptTexture(NAME_PLATE_MATERIAL, m_plateTexture);
+    DropKeptTexture(CLOTH_SPRITE_MATERIAL, m_clothTexture);
 }
 
 void CTvShopping::ShowPanel(const CItem& item) {
@@ -181,15 +192,16 @@ void CTvShopping::ShowClothPicture(const CItem& item) {
 }
 
 void CTvShopping::DrawBalloon(CCameraResource* view) {
-    if (!view || !m_balloonGeometry)
+    auto* geometry = dynamic_cast<CIndexedGeometry*>(GeometryHandles().Resolve(m_balloonGeometry));
+    if (!view || !geometry)
         return;
     int px = 0, py = 0;
     CWorld::ProjectTvScreenAnchor(*view, px, py);
     const TvShowPlacement tv = GetTvPlacement();
-    auto* vertices = reinterpret_cast<BalloonVertex*>(m_balloonGeometry->GetWorkingVertices());
+    auto* vertices = reinterpret_cast<BalloonVertex*>(geometry->GetWorkingVertices());
     vertices[2].x = ToShowX(float(px), GetWindowWidth(), tv.x);
     vertices[2].y = ToShowY(float(py), GetWindowHeight(), tv.y);
-    m_balloonGeometry->UploadVertices(3);
+    geometry->UploadVertices(3);
 }
 
 void CTvShopping::DrawMoneyCounter(CRenderManager* renderManager, const float (&digits)[CTvShowProgram::WHEEL_COUNT]) {

@@ -6,11 +6,7 @@
 #include "character/show/TvShowStage.h"
 #include "engine/resource/Handle.h"
 
-class CFileTexture;
-class CIndexedGeometry;
 class CModelInstanceNode;
-class CShader;
-class CShape;
 class CTransform;
 
 // The TV-shopping show on the device: a screen-space TV in the indicator
@@ -39,19 +35,23 @@ private:
     void ShowClothPicture(const CItem& item);
 
     CModelInstanceNode* m_dial;
-    CIndexedGeometry* m_balloonGeometry;
-    CShader* m_balloonShader;
-    CShape* m_balloonShape;
+    // The balloon's resources and the panel's textures join the registry:
+    // held by handle, resolved at use.
+    CHandle m_balloonGeometry;
+    CHandle m_balloonShader;
+    CHandle m_balloonShape;
     // Made once: the counter's wheel place and the item's two places.
     CTransform* m_moneyNumTrans;
     CTransform* m_itemTrans;
     CTransform* m_itemLocalTrans;
+    // The same three (item local, item, counter), by handle, for the end.
+    CHandle m_placeHandles[3];
 
     CHandle m_namePlate;
     CHandle m_clothSprite;
     CHandle m_clothShadow;
-    CFileTexture* m_plateTexture = nullptr;
+    CHandle m_plateTexture;
     std::string m_plateFile;
-    CFileTexture* m_clothTexture = nullptr;
+    CHandle m_clothTexture;
     std::string m_clothFile;
 };

@@ -160,6 +160,16 @@ CEnding::~CEnding() {
     delete ShaderHandles().Resolve(m_maskShader);
     delete GeometryHandles().Resolve(m_maskGeometry);
     delete m_mask;
+    // The roll's shaders outlive the ending: they get their own textures back
+    // before the ending's go.
+    for (const MappedShader& mapped : m_mappedShaders) {
+        CShader* shader = ShaderHandles().Resolve(mapped.shader);
+        if (!shader || !shader->GetTexture())
+            continue;
+        for (CHandle texture : m_textures)
+            if (ResourceHandles().Resolve(texture) == shader->GetTexture())
+                shader->SetTexture(dynamic_cast<CTexture*>(ResourceHandles().Resolve(mapped.previous)));
+    }
     for (CHandle texture : m_textures)
         delete ResourceHandles().Resolve(texture);
     delete m_actor;
@@ -175,8 +185,11 @@ void CEnding::MapStaffRollTextures() {
         m_textures.push_back(textures[i]->GetHandle());
     }
     for (const ShaderTexture& row : STAFF_ROLL_SHADERS) {
-        if (CShader* shader = dynamic_cast<CShader*>(Find(row.shader, RT_SHADER)))
+        if (CShader* shader = dynamic_cast<CShader*>(Find(row.shader, RT_SHADER))) {
+            CTexture* previous = shader->GetTexture();
+            m_mappedShaders.push_back({shader->GetShaderHandle(), previous ? previous->GetHandle() : NULL_HANDLE});
             shader->SetTexture(textures[row.texture]);
+        }
     }
 }
 

@@ -87,6 +87,12 @@ private:
     CModelInstanceNode* m_root = nullptr;
     CBoneChainNode* m_actor = nullptr;
     std::vector<CHandle> m_textures;
+    // The roll's shaders that show those textures, with what they showed before.
+    struct MappedShader {
+        CHandle shader;
+        CHandle previous;
+    };
+    std::vector<MappedShader> m_mappedShaders;
     CModelInstanceNode* m_mask = nullptr;
     CHandle m_maskShape = NULL_HANDLE;
     CHandle m_maskShader = NULL_HANDLE;

@@ -139,17 +139,33 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000) {
     return done();
 }
 
-// A disc folder: the menu, its DirectX folder and the installer probe.
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The programs' folder holds what ships; the set-up library's stand-in, the
+// installer probe and the test disc stand beside the test program.
+TEST(ProgramsFolder, HoldsNoTestStandInsOrProgramsOfTheTests) {
+    ASSERT_TRUE(Exists(Here() + "autorun.exe"));
+    ASSERT_NE(TestProgramFolder(), Here());
+    for (const char* file : {"directx81\\dsetup.dll", "setup_probe.exe", "bench_baseline.exe", "autorun_disc",
+                             "cdmenu_tests.exe", "autorun.png"})
+        EXPECT_FALSE(Exists(Here() + file)) << file;
+    for (const char* file : {"directx81\\dsetup.dll", "setup_probe.exe"})
+        EXPECT_TRUE(Exists(TestProgramFolder() + file)) << file;
+}
+
+// A disc folder beside the test program: the menu, its DirectX folder with
+// the set-up library's stand-in, and the installer probe.
 class DiscMenu : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_disc = Here() + "autorun_disc\\";
+        const std::string tests = TestProgramFolder();
+        s_disc = tests + "autorun_disc\\";
         CreateDirectoryA(s_disc.c_str(), nullptr);
         CreateDirectoryA((s_disc + "directx81").c_str(), nullptr);
         CreateDirectoryA((s_disc + "Setup").c_str(), nullptr);
         CopyFileA((Here() + "autorun.exe").c_str(), (s_disc + "autorun.exe").c_str(), FALSE);
-        CopyFileA((Here() + "directx81\\dsetup.dll").c_str(), (s_disc + "directx81\\dsetup.dll").c_str(), FALSE);
-        CopyFileA((Here() + "setup_probe.exe").c_str(), (s_disc + "Setup\\Setup.exe").c_str(), FALSE);
+        CopyFileA((tests + "directx81\\dsetup.dll").c_str(), (s_disc + "directx81\\dsetup.dll").c_str(), FALSE);
+        CopyFileA((tests + "setup_probe.exe").c_str(), (s_disc + "Setup\\Setup.exe").c_str(), FALSE);
         s_hadDirectX = GetString(DIRECTX_KEY, "Version", s_directX);
     }
     static void TearDownTestSuite() {
@@ -204,7 +220,11 @@ protected:
 std::string DiscMenu::s_disc, DiscMenu::s_directX;
 bool DiscMenu::s_hadDirectX = false;
 
+const std::string LONGEST_COMMAND = "C:\\" + std::string(4088, 'u') + ".exe";
+const std::string TOO_LONG_COMMAND = LONGEST_COMMAND + "x";
+
 TEST_F(DiscMenu, ButtonsFollowTheInstallationAndTheDirectXVersion) {
+    ASSERT_EQ(LONGEST_COMMAND.size() + 1, 4096u);
     SetInstalled(nullptr);
     SetDirectX("4.08.00.0900"); // revision 0x10384
     ASSERT_TRUE(Start());
@@ -221,6 +241,10 @@ TEST_F(DiscMenu, ButtonsFollowTheInstallationAndTheDirectXVersion) {
         {"C:\\uninst.exe", "4.09.00.0000", "010"}, // any version above 8 disables, whatever the revision
         {nullptr, "4.07.00.0700", "101"},
         {nullptr, nullptr, "101"}, // a failed query offers the set-up
+        // A value of exactly 4096 bytes (4095 characters and the zero) fills
+        // the buffer and counts; one byte more does not fit.
+        {LONGEST_COMMAND.c_str(), "4.09.00.0904", "010"},
+        {TOO_LONG_COMMAND.c_str(), "4.09.00.0904", "100"},
     };
     for (const Case& c : cases) {
         std::string uninstall = c.uninstall ? c.uninstall : "";
@@ -263,15 +287,35 @@ TEST_F(DiscMenu, UninstallWaitsForTheUninstallerWhileStayingResponsive) {
     DeleteFileA((s_disc + "Setup\\ran.txt").c_str());
     ASSERT_TRUE(Start());
     ASSERT_EQ(States().substr(0, 2), "01");
+    SetDirectX("4.07.00.0700");
     Press(1001);
-    // While the uninstaller runs (two seconds) the dialog answers at once.
+    // While the uninstaller runs (two seconds) the dialog answers at once,
+    // with every button disabled, also after an activation.
     Sleep(500);
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(m_dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
+    EXPECT_EQ(States(), "000");
+    Activate();
+    EXPECT_EQ(States(), "000");
     EXPECT_TRUE(ReadFile(s_disc + "Setup\\ran.txt").empty()); // not finished yet
     // When it has ended the buttons follow without another activation.
     ASSERT_TRUE(WaitFor([&] { return !ReadFile(s_disc + "Setup\\ran.txt").empty(); }));
-    EXPECT_TRUE(WaitFor([&] { return States().substr(0, 2) == "10"; }, 5000)) << States();
+    EXPECT_TRUE(WaitFor([&] { return States() == "101"; }, 5000)) << States();
+}
+
+TEST_F(DiscMenu, ClosingWhileTheUninstallerRunsEndsTheProgram) {
+    std::string command = "\"" + s_disc + "Setup\\Setup.exe\" uninstall";
+    SetInstalled(&command);
+    DeleteFileA((s_disc + "Setup\\ran.txt").c_str());
+    ASSERT_TRUE(Start());
+    Press(1001);
+    Sleep(500);
+    PostMessageW(m_dialog, WM_CLOSE, 0, 0);
+    // The menu ends at once, not when the uninstaller does.
+    EXPECT_EQ(WaitForSingleObject(m_process.hProcess, 1000), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReadFile(s_disc + "Setup\\ran.txt").empty()) << "the uninstaller had already ended";
+    // Let it finish before the next test's disc.
+    EXPECT_TRUE(WaitFor([&] { return !ReadFile(s_disc + "Setup\\ran.txt").empty(); }));
 }
 
 TEST_F(DiscMenu, DirectXSetupAsksToRestartAndFollowsTheNewVersion) {
@@ -321,7 +365,7 @@ TEST_F(DiscMenu, LooksAsKept) {
     EXPECT_EQ(client.bottom, 480);
     RgbPicture shot = CaptureScreen({origin.x, origin.y, origin.x + 640, origin.y + 480});
     ASSERT_FALSE(shot.rgb.empty());
-    ASSERT_TRUE(WriteRgbPng(Here() + "autorun.png", shot));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("autorun.png"), shot));
     PictureDifference d = CompareWithKept(shot, DESKMATE_SOURCE_DIR "/tests/cdmenu/app/autorun_reference.png");
     ASSERT_TRUE(d.sameSize);
     EXPECT_LT(d.meanChannelDifference, 2.0);

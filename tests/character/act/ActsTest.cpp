@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "character/act/ActCallback.h"
 #include "character/act/ActFadeColor.h"
 #include "character/act/ActMotion.h"
 #include "character/act/ActMotionLinked.h"
+#include "character/act/ActMotionMove.h"
 #include "character/act/ActPlayer.h"
 #include "character/act/ActWait.h"
 #include "engine/core/FrameStamp.h"
@@ -234,6 +236,29 @@ TEST(BoneChainNodeTest, RootBlendAveragesPlacementsAndTurnsTheShortWay) {
     }
 }
 
+// Far-turned yaws (2^27 and beyond, where a float has no room for a step of
+// one turn) are still brought within half a turn of the mean.
+TEST(BoneChainNodeTest, RootBlendWrapsFarTurnedYaws) {
+    CharacterRig rig;
+    rig.Build();
+    CTransform* root = rig.BodyRoot();
+    struct Case {
+        float first, second;
+    } cases[] = {{0.5f, 134217728.0f}, {134217728.0f, 0.5f}, {-1e30f, 2.0f}, {1.0f, -3.0e9f}};
+    for (const Case& c : cases) {
+        rig.body->BeginRootBlend();
+        rig.body->AccumulateRootBlend(0.5f, 0.0f, 0.0f, 0.0f, c.first);
+        rig.body->AccumulateRootBlend(0.5f, 0.0f, 0.0f, 0.0f, c.second);
+        rig.body->EndRootBlend();
+        const double turn = double(6.283184f); // the float turn the code wraps by
+        const double second = c.first + std::remainder(double(c.second) - c.first, turn);
+        const float blended = root->GetChannelValue(CTransform::TC_ROTATION_Y);
+        EXPECT_NEAR(blended, float(0.5 * c.first + 0.5 * second), std::fabs(c.first) * 1e-6 + 1e-4)
+            << c.first << " " << c.second;
+        EXPECT_LE(std::fabs(second - c.first), turn / 2 + 1e-6);
+    }
+}
+
 TEST(ActMotionLinkedTest, PropsMoveAtTheStartOrAtTheEnd) {
     CharacterRig rig;
     rig.AddSet("veskoKotatsu08", 3.0f, {});
@@ -303,6 +328,34 @@ TEST(ActMotionLinkedTest, MovedNodeKeepsItsWorldSize) {
     EXPECT_NEAR(good->GetChannelValue(CTransform::TC_SCALE_Y), 1.0f, 1e-4f);
 }
 
+// A link whose parent lies below the moved node is refused by the scene; the
+// node then stays where and as it was.
+TEST(ActMotionLinkedTest, RefusedLinkLeavesTheNodeAsItWas) {
+    CharacterRig rig;
+    rig.AddSet("veskoLoop", 3.0f, {});
+    rig.Build();
+    CActPlayer player("p");
+    for (unsigned char atEnd : {0, 1})
+        player.AddAction(new CActMotionLinked(atEnd ? "loopEnd" : "loopStart", rig.body, "veskoLoop",
+                                              CharacterRig::SCOPE, {"kotatsuBody", RT_TRANSFORM},
+                                              {"kotatsu", RT_TRANSFORM}, atEnd));
+    CTransform* kotatsu = rig.Scoped("kotatsu");
+    ASSERT_NE(kotatsu, nullptr);
+    CTransform* before = kotatsu->GetParent();
+    kotatsu->SetRotation(0.1f, 0.2f, 0.3f);
+    kotatsu->SetScale(2.0f, 2.0f, 2.0f);
+    for (const char* action : {"loopStart", "loopEnd"}) {
+        player.Request(CActRequest(action));
+        for (int i = 0; i < 8; ++i)
+            player.Update(FRAME_MS);
+        EXPECT_EQ(kotatsu->GetParent(), before) << action;
+        const float kept[] = {5.0f, 0.0f, 5.0f, 0.1f, 0.2f, 0.3f, 2.0f, 2.0f, 2.0f};
+        for (int slot = CTransform::TC_TRANSLATION_X; slot <= CTransform::TC_SCALE_Z; ++slot)
+            EXPECT_FLOAT_EQ(kotatsu->GetChannelValue(slot), kept[slot - CTransform::TC_TRANSLATION_X])
+                << action << " " << slot;
+    }
+}
+
 TEST(ActWaitTest, WaitsItsMillisecondsWhateverTheStep) {
     struct Case {
         const char* word;
@@ -358,6 +411,53 @@ TEST(ActFadeColorTest, FadesBetweenItsColoursAndEndsOnTheLast) {
     EXPECT_FALSE(fade.Update(1.0f, false, 1.0f));
     EXPECT_FLOAT_EQ(renderer.last.r, 0.0f);
     EXPECT_FALSE(std::isnan(renderer.last.g));
+}
+
+// Number words beyond int's range, infinities and not-a-number: every action
+// takes them without an undefined conversion, at the nearest int or 0.
+TEST(ActWordsTest, NumbersOutsideIntSaturateAndNotANumberIsZero) {
+    CharacterRig rig;
+    rig.AddSet("veskoStand01", 3.0f, {});
+    rig.AddSet("veskoWalk04", 40.0f, {});
+    rig.Build();
+    CActMotion motion("stand", rig.body, 0, "veskoStand01", CharacterRig::SCOPE);
+    CActMotionMove move("walk", rig.body, "veskoWalk04", CharacterRig::SCOPE, 1.0f);
+    ColourProbe renderer;
+    CActFadeColor fade("fadeColor", nullptr, &renderer);
+    CActWait wait("wait", nullptr);
+    struct Case {
+        const char* word;
+        int length; // of the wait and the fade, in milliseconds
+        int loopsLength; // of the motion with the word as its loops (3 frames a loop)
+        int walkLength;  // of the walk towards (word, word)
+    } cases[] = {
+        {"1e10", INT_MAX, INT_MAX, INT_MAX},
+        {"-1e10", INT_MIN, INT_MIN, INT_MAX},
+        {"1e300", INT_MAX, INT_MAX, INT_MAX},
+        {"inf", INT_MAX, INT_MAX, INT_MAX},
+        {"-inf", INT_MIN, INT_MIN, INT_MAX},
+        {"nan", 0, 0, 0},
+        {"2147483647.5", INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(wait.Start({c.word}));
+        EXPECT_EQ(wait.GetLength(), c.length) << c.word;
+        wait.Update(1e30f, false, 1.0f);
+        EXPECT_EQ(wait.GetTime(), c.length) << c.word;
+
+        ASSERT_TRUE(fade.Start({"0", "0", "0", c.word, "1", "1", c.word}));
+        EXPECT_EQ(fade.GetLength(), c.length) << c.word;
+        fade.Update(1e30f, false, 1.0f);
+        EXPECT_EQ(fade.GetTime(), c.length) << c.word;
+
+        ASSERT_TRUE(motion.Start({c.word}));
+        EXPECT_EQ(motion.GetLength(), c.loopsLength) << c.word;
+        motion.Update(1e30f, false, 1.0f);
+        EXPECT_GE(motion.GetTime(), 0) << c.word;
+
+        ASSERT_TRUE(move.Start({c.word, c.word}));
+        EXPECT_EQ(move.GetLength(), c.walkLength) << c.word;
+    }
 }
 
 struct CallbackProbe : IActCallbackTarget {

@@ -59,6 +59,33 @@ TEST(WeightedChoice, EmptyZeroAndLastRows) {
     }
 }
 
+// rand() × sum needs more than an int once the weights pass 65,537.
+TEST(WeightedChoice, LargeSumsPickWithoutOverflow) {
+    struct Case {
+        std::vector<WeightedChoice::Row> rows;
+        int draw;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{{"a", 40000}, {"b", 40000}}, 32767, "b"},  // r 80000
+        {{{"a", 40000}, {"b", 40000}}, 16383, "a"},  // r 39998
+        {{{"a", 40000}, {"b", 40000}}, 16385, "b"},  // r 40003
+        {{{"show", 1000}, {"big", 100000}}, 300, "show"}, // r 924
+        {{{"show", 1000}, {"big", 100000}}, 32767, "big"},
+        // The sum itself passes int: r 4,000,000,000 and 2,441,480,704.
+        {{{"x", 2000000000}, {"y", 2000000000}, {"z", 5}}, 32767, "y"},
+        {{{"x", 2000000000}, {"y", 2000000000}, {"z", 5}}, 20000, "y"},
+        {{{"x", 2000000000}, {"y", 2000000000}, {"z", 5}}, 10000, "x"},
+    };
+    for (const Case& c : cases) {
+        WeightedChoice choice;
+        for (const auto& row : c.rows)
+            choice.Add(row.name, row.weight);
+        SeedRand(SeedForFirstDraw(c.draw));
+        EXPECT_EQ(choice.Pick(), c.want) << c.rows.front().name << " at " << c.draw;
+    }
+}
+
 TEST(WeightedChoice, SeedForFirstDrawGivesTheDraw) {
     for (int value : {0, 1, 12345, 32767}) {
         SeedRand(SeedForFirstDraw(value));

@@ -198,7 +198,7 @@ protected:
     }
 
     void CheckSheet(const RgbPicture& sheet, const char* name) {
-        WriteRgbPng((data.ProgramFolder() / (std::string(name) + ".png")).string(), sheet);
+        WriteRgbPng(BesideTestProgram(std::string(name) + ".png"), sheet);
         PictureDifference d = CompareWithKept(sheet, std::string(DESKMATE_SOURCE_DIR "/tests/character/device/") +
                                                          name + "_reference.png");
         ASSERT_TRUE(d.sameSize) << name;

@@ -25,6 +25,8 @@
 class RecordingTextureBinder : public ITextureBinder {
 public:
     CResource* FindOrLoadTexture(const std::string& fileName) override {
+        if (unavailable.count(fileName))
+            return nullptr;
         made.push_back(fileName);
         return new CResource(fileName.c_str(), RT_TEXTURE);
     }
@@ -33,6 +35,7 @@ public:
     }
     std::vector<std::string> made;
     std::vector<std::string> applied;
+    std::set<std::string> unavailable; // files that cannot be had
 };
 
 struct VeskoFixture {
@@ -99,7 +102,7 @@ private:
     }
     void Shader(const std::string& material) {
         const std::string name = material + SCOPE;
-        if (!registry.Find(name.c_str(), RT_SHADER))
+        if (!m_skip.count(material) && !registry.Find(name.c_str(), RT_SHADER))
             new CResource(name.c_str(), RT_SHADER);
     }
 

@@ -152,8 +152,6 @@ public:
             SetDataFolder(m_savedFolder);
         m_scratch.Leave();
     }
-    // Where the test program stands, for the pictures it leaves to look at.
-    const std::filesystem::path& ProgramFolder() const { return m_scratch.Saved(); }
 
 private:
     std::string m_savedFolder;

@@ -155,7 +155,7 @@ TEST_F(VeskoModelDeviceTest, HerModelsLoadAndHerRestPoseDrawsSkinnedAndLit) {
     device->EndScene();
     RgbPicture drawn;
     ASSERT_TRUE(ReadBackBuffer(device, drawn));
-    WriteRgbPng((data.ProgramFolder() / "vesko_device.png").string(), drawn);
+    WriteRgbPng(BesideTestProgram("vesko_device.png"), drawn);
     PictureDifference d = CompareWithKept(drawn, DESKMATE_SOURCE_DIR "/tests/engine/device/vesko_device_reference.png");
     ASSERT_TRUE(d.sameSize);
     EXPECT_LT(d.meanChannelDifference, 3.0);

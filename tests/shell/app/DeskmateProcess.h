@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TestProgramFolder.h"
+
 namespace deskmate_process {
 
 // The programs' folder (the test's working folder), with a trailing backslash.
@@ -227,7 +229,8 @@ inline std::map<DWORD, std::string>& FrameReports() {
 inline PROCESS_INFORMATION StartDeskmate(const std::string& arguments = "", const std::string& folder = Here()) {
     static int started = 0;
     const std::string report =
-        Here() + "frames-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++started) + ".txt";
+        TestProgramFolder() + "frames-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++started) +
+        ".txt";
     DeleteFileA(report.c_str());
     SetEnvironmentVariableA("DESKMATE_FRAME_REPORT", report.c_str());
     std::string line = "\"" + Here() + "deskmate.exe\" " + arguments;

@@ -248,9 +248,47 @@ TEST_F(Deskmate, MaskWithoutOutlineLeavesTheWindowWhole) {
     EXPECT_EQ(kind, ERROR); // no region: the whole rectangle
 }
 
+BOOL CALLBACK CollectBoxText(HWND child, LPARAM param) {
+    wchar_t cls[32] = {}, text[512] = {};
+    GetClassNameW(child, cls, 32);
+    if (lstrcmpiW(cls, L"Static") == 0 && GetWindowTextW(child, text, 512) > 0)
+        *reinterpret_cast<std::wstring*>(param) += text;
+    return TRUE;
+}
+
+// A configuration menu model that is not there (here a loose file that is no
+// model in place of the packed one) ends set-up with the missing-data box,
+// like a missing room or body, instead of a menu of hot spots at the centre.
+TEST_F(Deskmate, MenuModelWithoutItsNodesEndsWithTheMissingDataBox) {
+    const std::string folder = Here() + "model\\indicator";
+    const std::string loose = folder + "\\configMenu.hgm";
+    CreateDirectoryA((Here() + "model").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteBytes(loose, "not a model");
+    struct Remove {
+        std::string file, folder;
+        ~Remove() {
+            DeleteFileA(file.c_str());
+            RemoveDirectoryA(folder.c_str());
+        }
+    } remove{loose, folder};
+    PROCESS_INFORMATION p = Start();
+    ASSERT_NE(p.hProcess, nullptr);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindVisible(p.dwProcessId, "", "#32770")) != nullptr || HasEnded(p); },
+                        120000));
+    ASSERT_NE(box, nullptr) << "ended without a box";
+    std::wstring text;
+    EnumChildWindows(box, CollectBoxText, reinterpret_cast<LPARAM>(&text));
+    EXPECT_EQ(text.rfind(L"\u8d77\u52d5\u306b\u5fc5\u8981\u306a\u30d5\u30a1\u30a4\u30eb", 0), 0u)
+        << "not the missing-data box";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForExit(p), 1);
+}
+
 TEST_F(Deskmate, TrayMenuItemEndsItAndFilesStayBesideTheProgram) {
     // Started from another folder, it still keeps its files beside itself.
-    std::string elsewhere = Here() + "deskmate_elsewhere\\";
+    std::string elsewhere = TestProgramFolder() + "deskmate_elsewhere\\";
     CreateDirectoryA(elsewhere.c_str(), nullptr);
     DeleteFileA((elsewhere + "tavelune.cfg").c_str());
     DeleteFileA((elsewhere + "tavelune.dat").c_str());
@@ -403,7 +441,7 @@ TEST_F(Deskmate, VeskoInTheRoomLooksAsKept) {
     Sleep(3000);
     RgbPicture shot = ShootWindow(main);
     ASSERT_FALSE(shot.rgb.empty());
-    ASSERT_TRUE(WriteRgbPng(Here() + "deskmate_window.png", shot));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("deskmate_window.png"), shot));
     const std::string reference = DESKMATE_SOURCE_DIR "/tests/shell/app/deskmate_window_reference.png";
     if (UpdatingReferences()) {
         ASSERT_TRUE(WriteRgbPng(reference, shot));
@@ -536,7 +574,7 @@ TEST_F(Deskmate, RightClickOpensTheMenuOverAStillRoom) {
     Sleep(1500);
     RgbPicture still = ShootWindow(main);
     ASSERT_FALSE(open.rgb.empty());
-    ASSERT_TRUE(WriteRgbPng(Here() + "deskmate_menu.png", open));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("deskmate_menu.png"), open));
     // The panel covers the middle of the window.
     const int PANEL_LEFT = MARGIN + 160, PANEL_TOP = MARGIN + 180, PANEL_WIDTH = 320, PANEL_HEIGHT = 280;
     RgbPicture panel = Crop(open, PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT);

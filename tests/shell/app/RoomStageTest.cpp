@@ -79,7 +79,7 @@ TEST_F(RoomStage, DrawsTheTexturedRoom) {
     const RgbPicture shot = CaptureWindow();
     ASSERT_EQ(shot.width, WIDTH);
     ASSERT_EQ(shot.height, HEIGHT);
-    EXPECT_TRUE(WriteRgbPng("room.png", shot));
+    EXPECT_TRUE(WriteRgbPng(BesideTestProgram("room.png"), shot));
     const PictureDifference d =
         CompareWithKept(HalveRgbPicture(shot), DESKMATE_SOURCE_DIR "/tests/shell/app/room_reference.png");
     ASSERT_TRUE(d.sameSize);

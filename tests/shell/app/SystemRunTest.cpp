@@ -252,7 +252,7 @@ TEST_F(SystemRun, ItemCompleteThenTheCallbackPlaysTheEndingToItsEndAndTheRoomCom
     // The staff roll's credits, as kept.
     ASSERT_FALSE(run.credits.rgb.empty()) << "the roll never reached its credits";
     EXPECT_NEAR(run.creditsFrame, CREDITS_FRAME, 0.1f);
-    ASSERT_TRUE(WriteRgbPng("ending_run_credits.png", run.credits));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("ending_run_credits.png"), run.credits));
     const RgbPicture half = HalveRgbPicture(run.credits);
     const PictureDifference kept =
         CompareWithKept(half, DESKMATE_SOURCE_DIR "/tests/shell/app/ending_run_credits_reference.png");
@@ -264,8 +264,8 @@ TEST_F(SystemRun, ItemCompleteThenTheCallbackPlaysTheEndingToItsEndAndTheRoomCom
     // lit room under the camera that the ending left, not the roll.
     ASSERT_FALSE(run.back.rgb.empty());
     ASSERT_FALSE(run.smoke.rgb.empty());
-    ASSERT_TRUE(WriteRgbPng("ending_run_back.png", run.back));
-    ASSERT_TRUE(WriteRgbPng("ending_run_smoke.png", run.smoke));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("ending_run_back.png"), run.back));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("ending_run_smoke.png"), run.smoke));
     EXPECT_FALSE(run.cameraLockedWhenBack);
     EXPECT_GT(run.clockLater, run.clockWhenBack);
     EXPECT_LT(DarkShare(run.back), 0.2);
@@ -345,9 +345,9 @@ TEST_F(SystemRun, ScreenSaverRunShowsItsLogoInTheLowerLeftAndHidesItAgain) {
     run.Run();
     for (int i = 0; i < 3; ++i)
         ASSERT_FALSE(run.corner[i].rgb.empty()) << i;
-    ASSERT_TRUE(WriteRgbPng("screen_saver_before.png", run.corner[0]));
-    ASSERT_TRUE(WriteRgbPng("screen_saver_logo.png", run.corner[1]));
-    ASSERT_TRUE(WriteRgbPng("screen_saver_after.png", run.corner[2]));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("screen_saver_before.png"), run.corner[0]));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("screen_saver_logo.png"), run.corner[1]));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("screen_saver_after.png"), run.corner[2]));
     EXPECT_EQ(run.visible[0], 0.0f);
     EXPECT_EQ(run.visible[1], 1.0f);
     EXPECT_EQ(run.visible[2], 0.0f);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,25 @@ protected:
         SetDefaultParent(nullptr);
         root = CreateRootTransform();
         SetDefaultParent(root);
-        // The model template, as the loader leaves it under the resource root.
+        BuildMenuModel({});
+        indicatorRoot = new CTransform("indicatorRoot");
+        menuObject = std::make_unique<CConfigMenu>("menu", setting, indicatorRoot, CHandle(), "::the");
+    }
+    void TearDown() override {
+        menuObject.reset();
+        SetDefaultParent(nullptr);
+        CurrentResourceManager = saved;
+    }
+    // The model template, as the loader leaves it under the resource root,
+    // without the nodes named in leaveOut ("Menu" leaves out the whole model).
+    static void BuildMenuModel(const std::set<std::string>& leaveOut) {
+        if (leaveOut.count("Menu"))
+            return;
+        auto Node = [&](const std::string& name, CTransform* parent, float x, float z) -> CTransform* {
+            if (leaveOut.count(name))
+                return nullptr;
+            return NewNode(name, parent, x, z);
+        };
         CTransform* menu = Node("Menu", nullptr, 0, 0);
         for (int row = 0; row < 7; ++row)
             for (int i = 0; i < 3 && ROW_MARKS[row][i]; ++i)
@@ -202,15 +221,8 @@ protected:
         Node("nConma", menu, 0, 0);
         Node("nYen", menu, 0, 0);
         Node("nPercent", menu, 0, 0);
-        indicatorRoot = new CTransform("indicatorRoot");
-        menuObject = std::make_unique<CConfigMenu>("menu", setting, indicatorRoot, CHandle(), "::the");
     }
-    void TearDown() override {
-        menuObject.reset();
-        SetDefaultParent(nullptr);
-        CurrentResourceManager = saved;
-    }
-    CTransform* Node(const std::string& name, CTransform* parent, float x, float z) {
+    static CTransform* NewNode(const std::string& name, CTransform* parent, float x, float z) {
         CTransform* t = new CTransform(name.c_str());
         if (parent)
             parent->AddChild(t);
@@ -540,6 +552,47 @@ TEST_F(ConfigMenuTest, WindowPointsBecomeMenuUnitsByTheWindowWidth) {
     setting.SetSize(800, 800);
     OpenAndSettle();
     EXPECT_EQ(menuObject->GetMenuTransform()->GetChannelValue(CTransform::TC_SCALE_Y), 125.0f);
+}
+
+// Every node the menu reads is looked for when it is built; what the model
+// lacks is named, so that set-up ends instead of a missing mark or button
+// answering (0, 0) at the panel's centre.
+TEST_F(ConfigMenuTest, NodesTheModelLacksAreNamedWhenBuilt) {
+    EXPECT_TRUE(menuObject->GetMissingNodes().empty());
+    struct Case {
+        std::set<std::string> leaveOut;
+        std::vector<std::string> missing; // first few, in the order looked for
+        size_t count;
+    } cases[] = {
+        {{"star9", "ok0"}, {"star9::the", "ok0::the"}, 2},
+        {{"ok1", "Quit_okOVER", "n7", "nConma", "nPercent"},
+         {"ok1::the", "nPercent::the", "Quit_okOVER::the", "n7::the", "nConma::the"}, 5},
+        // A dialog's node, and with it the buttons under it.
+        {{"dialogInitialize"},
+         {"dialogInitialize::the", "InitializecancelOFF::the", "InitializecancelOVER::the", "InitializeokOFF::the",
+          "InitializeokOVER::the"},
+         5},
+        // No model at all: the instance's top and every node below it.
+        {{"Menu"}, {"Menu::the", "star2::the", "star1::the"}, 47},
+    };
+    for (const Case& c : cases) {
+        CResourceManager other;
+        CurrentResourceManager = &other;
+        SetDefaultParent(nullptr);
+        CTransform* otherRoot = CreateRootTransform();
+        SetDefaultParent(otherRoot);
+        BuildMenuModel(c.leaveOut);
+        CTransform* parent = new CTransform("indicatorRoot");
+        {
+            CConfigMenu lacking("lacking", setting, parent, CHandle(), "::the");
+            const std::vector<std::string>& missing = lacking.GetMissingNodes();
+            ASSERT_EQ(missing.size(), c.count) << *c.leaveOut.begin();
+            for (size_t i = 0; i < c.missing.size(); ++i)
+                EXPECT_EQ(missing[i], c.missing[i]) << *c.leaveOut.begin();
+        }
+        SetDefaultParent(root);
+        CurrentResourceManager = &registry;
+    }
 }
 
 } // namespace

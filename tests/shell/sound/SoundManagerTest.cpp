@@ -182,6 +182,35 @@ TEST_F(SoundManagerTest, EndingMusicLoadsPlaysAndStops) {
     EXPECT_FALSE(sound->PlayEndingMusic());
 }
 
+// The ending's music starts at the fade-out while her motions still play
+// their cues: none of them may cut it; once it has run out cues play again.
+TEST_F(SoundManagerTest, CuesDuringTheEndingMusicAreDropped) {
+    WriteCues();
+    WriteFile(ENDING_MUSIC_PATH, Marked(9, 4000));
+    std::unique_ptr<CSoundManager> sound = Make(true);
+    ASSERT_TRUE(sound->LoadEndingMusic());
+    ASSERT_TRUE(sound->PlayCue("chime")); // before the music, a cue plays
+    ASSERT_TRUE(sound->PlayEndingMusic());
+    const size_t starts = log->starts.size();
+    const int stops = log->stops;
+    EXPECT_FALSE(sound->PlayCue("tvRegi"));
+    EXPECT_FALSE(CSoundCue(sound.get(), "conga3").Invoke());
+    EXPECT_EQ(log->starts.size(), starts);
+    EXPECT_EQ(log->stops, stops);
+    EXPECT_TRUE(log->playing);
+    EXPECT_EQ(MarkOf(log->starts.back()), 9);
+
+    log->playing = false; // the music has run out
+    ASSERT_TRUE(sound->PlayCue("tvRegi"));
+    EXPECT_EQ(MarkOf(log->starts.back()), 2);
+    // Played again, it is heard over the cue, and cues wait for its end again.
+    ASSERT_TRUE(sound->PlayEndingMusic());
+    EXPECT_FALSE(sound->PlayCue("chime"));
+    sound->StopEndingMusic();
+    ASSERT_TRUE(sound->PlayCue("chime"));
+    EXPECT_EQ(MarkOf(log->starts.back()), 1);
+}
+
 // A loose "sound/chime000.wav" beside the program is played in place of the
 // archive's copy; the other cues still come from the archive.
 TEST_F(SoundManagerTest, LooseChimeWinsOverTheArchive) {

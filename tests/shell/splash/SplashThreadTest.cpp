@@ -58,7 +58,7 @@ TEST(SplashThread, ShowsItsPictureCentredAndShaped) {
     // What the screen shows inside the outline is the picture itself.
     Sleep(500);
     RgbPicture shown = CaptureScreen(r);
-    WriteRgbPng("splash.png", shown);
+    WriteRgbPng(BesideTestProgram("splash.png"), shown);
     CDib picture;
     ASSERT_TRUE(picture.LoadFromResource(IDB_SPLASH));
     ASSERT_EQ(picture.GetBitCount(), 24);

@@ -50,7 +50,7 @@ RgbPicture ToRgb(const PreviewPicture& p) {
 }
 
 void ExpectLikeKept(const RgbPicture& drawn, const std::string& name) {
-    ASSERT_TRUE(WriteRgbPng(name, drawn));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram(name), drawn));
     PictureDifference d = CompareWithKept(drawn, std::string(DESKMATE_SOURCE_DIR) + "/tests/tools/goods/" + name);
     ASSERT_TRUE(d.sameSize) << name << ": no kept reference of the same size";
     EXPECT_LT(d.meanChannelDifference, 3.0) << name;

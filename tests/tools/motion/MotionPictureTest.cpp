@@ -144,7 +144,7 @@ TEST(MotionPictures, ADozenMotionsInTheRoom) {
                 sheet.rgb[(size_t(cy + y) * sheet.width + cx) * 3 + x] = picture.rgb[size_t(y) * cell * 3 + x];
         ++i;
     }
-    ASSERT_TRUE(WriteRgbPng("motion_sheet.png", sheet));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("motion_sheet.png"), sheet));
     PictureDifference d =
         CompareWithKept(sheet, std::string(DESKMATE_SOURCE_DIR) + "/tests/tools/motion/motion_sheet.png");
     ASSERT_TRUE(d.sameSize) << "no kept reference of the same size";

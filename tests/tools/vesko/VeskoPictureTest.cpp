@@ -43,7 +43,7 @@ TEST(VeskoPicture, RestPoseFromTheFrontAndTheSideMatchesTheKeptPicture) {
 
     VeskoPicture picture = RenderVeskoPreview(files, PaintVeskoTextures(), scene, {0.0f, 1.5707963f}, 200, 340);
     RgbPicture drawn{picture.width, picture.height, picture.rgb};
-    WriteRgbPng("vesko_rest.png", drawn);
+    WriteRgbPng(BesideTestProgram("vesko_rest.png"), drawn);
     PictureDifference d = CompareWithKept(drawn, DESKMATE_SOURCE_DIR "/tests/tools/vesko/vesko_rest_reference.png");
     ASSERT_TRUE(d.sameSize);
     EXPECT_LT(d.meanChannelDifference, 2.0);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/ModelInstanceNode.h"
 #include "engine/scene/Transform.h"
+#include "engine/shader/Shader.h"
+#include "engine/texture/Texture.h"
 #include "engine/textconsole/Console.h"
 #include "shell/app/RoomStage.h"
 #include "shell/render/RenderManager.h"
@@ -152,7 +155,7 @@ TEST_F(TvShopping, DrawsTheShowOverTheRoomAndSellsOnAClick) {
 
     const RgbPicture shot = CaptureWindow();
     ASSERT_EQ(shot.width, WIDTH);
-    EXPECT_TRUE(WriteRgbPng("tv_show.png", shot));
+    EXPECT_TRUE(WriteRgbPng(BesideTestProgram("tv_show.png"), shot));
     const PictureDifference d =
         CompareWithKept(HalveRgbPicture(shot), DESKMATE_SOURCE_DIR "/tests/character/show/win32/tv_show_reference.png");
     ASSERT_TRUE(d.sameSize);
@@ -339,7 +342,7 @@ TEST_F(TvShopping, PresentsAGoodAndAnAccessoryAndPutsThemBackWhereTheyWere) {
         runPasses(30);
         ASSERT_TRUE(run.running);
         const RgbPicture shot = CaptureWindow();
-        EXPECT_TRUE(WriteRgbPng(c.picture, shot));
+        EXPECT_TRUE(WriteRgbPng(BesideTestProgram(c.picture), shot));
         const RgbPicture half = HalveRgbPicture(shot);
         const PictureDifference d = CompareWithKept(half, c.reference);
         ASSERT_TRUE(d.sameSize);
@@ -382,5 +385,41 @@ TEST_F(TvShopping, PresentsAGoodAndAnAccessoryAndPutsThemBackWhereTheyWere) {
         EXPECT_LT(back.meanChannelDifference, 0.5);
         EXPECT_LT(back.changedShare, shown.changedShare / 10.0);
         c.item->TakeOff();
+    }
+}
+
+// What the show made joins the registry, which may let some of it go first:
+// the show then deletes only what is still there, and its shaders keep no
+// pointer to a texture that is gone.
+TEST_F(TvShopping, ResourcesTheRegistryLetGoFirstAreNotDeletedAgain) {
+    CShowRun run(m_window);
+    ASSERT_NE(run.GetDevice(), nullptr);
+    ASSERT_NE(run.show->GetTvTransform(), nullptr) << "the TV model was not in archive 1";
+    run.show->Present(&run.cloth, run.stage->GetRenderManager(), *run.vesko);
+    run.passLimit = 3;
+    run.ResetFrameTimer();
+    run.Run();
+    CResourceManager& registry = *CurrentResourceManager;
+    auto* plate = dynamic_cast<CShader*>(registry.Find("lambert10", RT_SHADER));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(plate->GetTexture(), nullptr);
+    EXPECT_EQ(plate->GetTexture()->GetName(), "tv_item57_blueCloth.tga");
+    delete plate->GetTexture();
+    plate->SetTexture(nullptr);
+    for (const char* name : {"TvBalloonShape", "money_num_trans", "item_trans"}) {
+        CResource* made = registry.Find(name, RT_SHAPE);
+        if (!made)
+            made = registry.Find(name, RT_TRANSFORM);
+        ASSERT_NE(made, nullptr) << name;
+        delete made;
+    }
+    delete run.show;
+    run.show = nullptr;
+    for (const auto& [name, kind] : {std::pair{"TvBalloonShader", RT_SHADER}, {"TvBalloonGeometry", RT_GEOMETRY},
+                                     {"item_local_trans", RT_TRANSFORM}, {"clothR_clothBlue.tga", RT_TEXTURE}})
+        EXPECT_EQ(registry.Find(name, kind), nullptr) << name;
+    auto* sprite = dynamic_cast<CShader*>(registry.Find("clothSprite", RT_SHADER));
+    if (sprite) {
+        EXPECT_EQ(sprite->GetTexture(), nullptr);
     }
 }

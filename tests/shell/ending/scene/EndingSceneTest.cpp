@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -89,7 +90,7 @@ protected:
     }
     void ExpectKept(const RgbPicture& shot, const char* file) {
         ASSERT_EQ(shot.width, WIDTH);
-        EXPECT_TRUE(WriteRgbPng(file, shot));
+        EXPECT_TRUE(WriteRgbPng(BesideTestProgram(file), shot));
         const PictureDifference d =
             CompareWithKept(shot, std::string(DESKMATE_SOURCE_DIR "/tests/shell/ending/scene/") + file);
         ASSERT_TRUE(d.sameSize) << file;
@@ -138,8 +139,22 @@ TEST_F(EndingScene, BuildsItsOverlayAndMapsTheStaffRollTextures) {
     EXPECT_NE(Find("endingMaskGeometry", RT_GEOMETRY), nullptr);
     EXPECT_NE(Find("smokeShape", RT_SHAPE), nullptr);
 
-    // The ending takes what it made with it.
+    // The ending takes what it made with it, and leaves none of the roll's
+    // shaders pointing at its textures.
+    std::vector<const CTexture*> made;
+    for (const char* name : {"end_congratulations", "end_gradation", "end_staff1", "end_staff2"})
+        made.push_back(dynamic_cast<CTexture*>(Find(name, RT_TEXTURE)));
+    std::vector<CShader*> roll;
+    for (const char* name : {"gradation", "congraturations", "congraturationsB1", "congraturationsB2", "project1",
+                             "TITLE", "TITLE_Blur", "STAFFA", "STAFFB", "aeeYouNextTime", "URL1", "LOGO_MOTO",
+                             "LOGO_Blur1"}) {
+        roll.push_back(dynamic_cast<CShader*>(Find(name, RT_SHADER)));
+        ASSERT_NE(roll.back(), nullptr) << name;
+        EXPECT_NE(std::find(made.begin(), made.end(), roll.back()->GetTexture()), made.end()) << name;
+    }
     run.ending.reset();
+    for (CShader* shader : roll)
+        EXPECT_EQ(std::find(made.begin(), made.end(), shader->GetTexture()), made.end()) << shader->GetName();
     for (const char* name : {"end_congratulations", "end_gradation", "end_staff1", "end_staff2"})
         EXPECT_EQ(Find(name, RT_TEXTURE), nullptr) << name;
     EXPECT_EQ(Find("endingMaskShape", RT_SHAPE), nullptr);

@@ -96,7 +96,7 @@ TEST_F(ScreenSaverIndicator, ShowsTheLogoFadedInAtTheLowerLeft) {
     run.Run();
     const RgbPicture shot = CaptureWindow();
     ASSERT_EQ(shot.width, WIDTH);
-    EXPECT_TRUE(WriteRgbPng("indicator_logo.png", shot));
+    EXPECT_TRUE(WriteRgbPng(BesideTestProgram("indicator_logo.png"), shot));
     const PictureDifference d =
         CompareWithKept(shot, DESKMATE_SOURCE_DIR "/tests/shell/indicator/scene/indicator_logo_reference.png");
     ASSERT_TRUE(d.sameSize);

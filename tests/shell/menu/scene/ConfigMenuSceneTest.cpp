@@ -125,6 +125,7 @@ TEST_F(ConfigMenuScene, LoadsTheMenuUnderTheIndicatorRootWithEveryNode) {
     EXPECT_FALSE(run.menu->IsOpen());
     for (const char* name : {"Menu", "star", "star15", "quit1", "InitializeokOVER", "n9", "nConma", "nPercent"})
         EXPECT_NE(CurrentResourceManager->Find((std::string(name) + SCOPE).c_str(), RT_TRANSFORM), nullptr) << name;
+    EXPECT_EQ(run.menu->GetMissingNodes(), std::vector<std::string>()) << "the packed model lacks nodes";
     // The buttons' areas come from the model's nodes.
     const MenuRect& ok = run.menu->GetOkButton().GetRect();
     EXPECT_EQ(ok.x1 - ok.x0, 110.0f);
@@ -150,7 +151,7 @@ RgbPicture MenuArea(const RgbPicture& p) {
 void ExpectAsKept(const RgbPicture& picture, const std::string& name) {
     RgbPicture area = MenuArea(picture);
     ASSERT_FALSE(area.rgb.empty());
-    ASSERT_TRUE(WriteRgbPng(name + ".png", area));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram(name + ".png"), area));
     PictureDifference d =
         CompareWithKept(area, std::string(DESKMATE_SOURCE_DIR "/tests/shell/menu/scene/") + name + "_reference.png");
     ASSERT_TRUE(d.sameSize);

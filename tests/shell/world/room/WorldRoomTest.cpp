@@ -269,7 +269,7 @@ TEST_F(WorldRoom, LooksAsKeptAtFourTimesOfDay) {
         ASSERT_EQ(t.minutes, shots[i].m);
         pictures[i] = Shoot(run);
         ASSERT_FALSE(pictures[i].rgb.empty());
-        ASSERT_TRUE(WriteRgbPng(std::string(shots[i].name) + ".png", pictures[i]));
+        ASSERT_TRUE(WriteRgbPng(BesideTestProgram(std::string(shots[i].name) + ".png"), pictures[i]));
         Vec3 at = run.camera->ProjectToScreen(WINDOW_POINT);
         PatchColour(pictures[i], int(at.x), int(at.y), window[i]);
         PictureDifference d = CompareWithKept(pictures[i], std::string(DESKMATE_SOURCE_DIR "/tests/shell/world/room/") +
