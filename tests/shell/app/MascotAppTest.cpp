@@ -864,7 +864,7 @@ TEST_F(Deskmate, TheShowComesOnInTheEveningAndAClickOnItsPanelBuys) {
     const RgbPicture shot = ShootWindow(main);
     ASSERT_FALSE(shot.rgb.empty());
     RgbPicture corner = Crop(shot, 0, 0, MARGIN + SHOW_CORNER_WIDTH, MARGIN + SHOW_CORNER_HEIGHT);
-    ASSERT_TRUE(WriteRgbPng(Here() + "deskmate_show.png", corner));
+    ASSERT_TRUE(WriteRgbPng(BesideTestProgram("deskmate_show.png"), corner));
     long panelOnDesktop = 0;
     for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x)
