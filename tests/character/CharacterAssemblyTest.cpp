@@ -12,6 +12,9 @@
 #include "character/item/AccessoryItem.h"
 #include "character/item/ClothItem.h"
 #include "character/item/GoodsItem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimAttribute.h"
+#include "engine/anim/KeyframeData.h"
 #include "engine/core/Random.h"
 #include "shell/world/World.h"
 #include "tests/character/ai/AiFixtures.h"
@@ -355,6 +358,41 @@ TEST(CharacterUpdate, SheStandsStillWhileAShowRunsAndResumesAfter) {
     EXPECT_EQ(vesko->GetCurrentActionName(), "wait");
     EXPECT_GT(vesko->GetCurrentAction()->GetTime(), started);
     EXPECT_EQ(show->updates, updates + 1);
+}
+
+// Every motion built at set-up shows its frame 0 as it is made, so the last
+// one built leaves its pose on her. Her first request, "stand" "1t", is far
+// shorter than a frame; her first update must still show the first frame of
+// "stand" where she starts.
+TEST(CharacterUpdate, FirstUpdateShowsTheFirstFrameOfStandAtHerStart) {
+    VeskoFixture fixture;
+    // Each set holds the head's x at a value of its own at frame 0: "stand" at
+    // 1.5, every other at 7 and rising, so that no other pose passes for it.
+    for (const char* name : CHARACTER_ANIMATION_SETS) {
+        auto* set = dynamic_cast<CAnimationSet*>(fixture.registry.Find(name, RT_ANIMATION_SET));
+        ASSERT_NE(set, nullptr) << name;
+        const bool stand = std::string(name) == "veskoStand01";
+        auto* data = new CKeyframeData((std::string(name) + "headX").c_str());
+        data->AppendKey(set->GetLength(), stand ? 0.0f : 3.0f, stand ? 1.5f : 7.0f);
+        auto* animator = new CAnimator((std::string(name) + "headX").c_str());
+        animator->SetTarget(fixture.registry.Find("head", RT_BONE), AA_TRANSLATION_X, data);
+        set->AddAnimator(animator);
+    }
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    CTransform* head = fixture.Scoped("head", RT_BONE);
+    CTransform* root = vesko->GetBody()->GetRootTransform();
+    ASSERT_FLOAT_EQ(head->GetChannelValue(CTransform::TC_TRANSLATION_X), 7.0f); // left by set-up
+    FakeSetting setting;
+    CWorld world("world");
+    vesko->Update(&setting, nullptr, nullptr, world, false, 16.0f);
+    EXPECT_FLOAT_EQ(head->GetChannelValue(CTransform::TC_TRANSLATION_X), 1.5f);
+    EXPECT_FLOAT_EQ(root->GetChannelValue(CTransform::TC_TRANSLATION_X), 200.0f);
+    EXPECT_FLOAT_EQ(root->GetChannelValue(CTransform::TC_TRANSLATION_Y), 0.0f);
+    EXPECT_FLOAT_EQ(root->GetChannelValue(CTransform::TC_TRANSLATION_Z), 200.0f);
+    EXPECT_FLOAT_EQ(root->GetChannelValue(CTransform::TC_ROTATION_Y), 0.0f);
+    EXPECT_TRUE(vesko->GetQueue().empty());
 }
 
 TEST(CharacterUpdate, ShadowFollowsHerAndSideLocksShow) {
