@@ -20,9 +20,7 @@ bool IsTransformKind(int kind) { return kind == RT_TRANSFORM || kind == RT_BONE;
 
 int32_t PreviousFrame() { return (int32_t)((uint32_t)FrameStamp - 1u); }
 
-CTransform* AsTransform(CNode* node) {
-    return node && IsTransformKind(node->GetKind()) ? dynamic_cast<CTransform*>(node) : nullptr;
-}
+CTransform* TransformOf(CNode* node) { return node ? node->AsTransform() : nullptr; }
 
 const float EMPTY_RADIUS = -2.0f;
 const float UNBOUNDED_RADIUS = -1.0f;
@@ -41,6 +39,7 @@ CTransform::CTransform(const char* name, int kind)
                  CChannel(this, 1.0f), CChannel(this, 1.0f)},
       m_localStamp(PreviousFrame()),
       m_worldStamp(PreviousFrame()),
+      m_worldIsLocal(false),
       m_channelsWritten(false),
       m_localWasSet(false) {
     m_transformHandle = TransformHandles().Register(this);
@@ -60,6 +59,7 @@ CTransform::CTransform(const CTransform& source, const std::string& scope)
       // The source's cached world matrix belongs to its place in the tree, not
       // the clone's: the clone computes its own at first use.
       m_worldStamp(PreviousFrame()),
+      m_worldIsLocal(false),
       m_channelsWritten(source.m_channelsWritten),
       m_localWasSet(source.m_localWasSet) {
     SetChangeStamp(source.GetChangeStamp());
@@ -70,7 +70,7 @@ CTransform::~CTransform() {
     TransformHandles().Release(m_transformHandle.index);
     // The children lose this parent: what they cached through it is gone.
     for (CHandle handle : m_children) {
-        if (CTransform* child = AsTransform(NodeHandles().Resolve(handle)))
+        if (CTransform* child = TransformOf(NodeHandles().Resolve(handle)))
             child->ExpireWorld();
     }
     m_children.clear();
@@ -102,7 +102,7 @@ bool CTransform::AddChild(CNode* child) {
     }
     child->SetParentHandle(m_transformHandle);
     m_children.push_back(child->GetNodeHandle());
-    if (CTransform* transform = AsTransform(child))
+    if (CTransform* transform = TransformOf(child))
         transform->ExpireWorld();
     return true;
 }
@@ -112,7 +112,7 @@ void CTransform::RemoveChild(CNode* child) {
         return;
     if (child->GetParentHandle() == m_transformHandle) {
         child->SetParentHandle(NULL_HANDLE);
-        if (CTransform* transform = AsTransform(child))
+        if (CTransform* transform = TransformOf(child))
             transform->ExpireWorld();
     }
     CHandle handle = child->GetNodeHandle();
@@ -195,13 +195,8 @@ void CTransform::Touch() {
 }
 
 void CTransform::LocalChanged() {
-    if (m_worldStamp == FrameStamp) {
-        m_worldStamp = PreviousFrame();
-        ExpireChildren();
-    } else if (!GetParent()) {
-        // A top node caches nothing of its own, but its children do.
-        ExpireChildren();
-    }
+    if (m_worldStamp == FrameStamp)
+        ExpireWorld();
 }
 
 void CTransform::ExpireWorld() {
@@ -211,7 +206,7 @@ void CTransform::ExpireWorld() {
 
 void CTransform::ExpireChildren() {
     for (CHandle handle : m_children) {
-        CTransform* child = AsTransform(NodeHandles().Resolve(handle));
+        CTransform* child = TransformOf(NodeHandles().Resolve(handle));
         if (!child || child->m_worldStamp != FrameStamp)
             continue;
         child->m_worldStamp = PreviousFrame();
@@ -242,14 +237,17 @@ void CTransform::SetLocalMatrix(const CMatrix& matrix) {
 const CMatrix& CTransform::GetWorldMatrix() {
     const CMatrix& local = GetLocalMatrix();
     if (m_worldStamp == FrameStamp)
-        return m_world;
+        return m_worldIsLocal ? local : m_world;
     CTransform* parent = GetParent();
+    // A node without a parent answers its local matrix as it is at each call;
+    // the stamp only records that a child may have built on it this frame.
+    m_worldStamp = FrameStamp;
+    m_worldIsLocal = parent == nullptr;
     if (!parent)
         return local;
     ++WorldMatrixComputations;
     const CMatrix& parentWorld = parent->GetWorldMatrix();
     D3DXMatrixMultiply(&m_world, &local, &parentWorld);
-    m_worldStamp = FrameStamp;
     return m_world;
 }
 

@@ -50,6 +50,7 @@ public:
     void RemoveChild(CNode* child);
     const std::vector<CHandle>& GetChildren() const { return m_children; }
 
+    CTransform* AsTransform() override { return this; }
     void Render() override;
     // Only when visible is not exactly 0: this node, then each child's tree.
     void RenderTree() override;
@@ -97,8 +98,8 @@ private:
     // cached below it.
     void ExpireWorld();
     // Drops the world matrices cached this frame below this node. A child
-    // holding none has none cached below it either (a world matrix is only
-    // computed through its parent's), so the walk stops there.
+    // not read this frame has nothing cached below it either (a world matrix
+    // is only computed through its parent's), so the walk stops there.
     void ExpireChildren();
 
     CHandle m_transformHandle;
@@ -107,7 +108,11 @@ private:
     CMatrix m_local;
     int32_t m_localStamp;
     CMatrix m_world;
+    // The frame in which the world matrix was last read; a read in another
+    // frame computes it again.
     int32_t m_worldStamp;
+    // The node had no parent at that read: its world matrix is its local one.
+    bool m_worldIsLocal;
     // A channel write since the local matrix was last built or set.
     bool m_channelsWritten;
     // The local matrix came from SetLocalMatrix, not from the channels.
