@@ -192,11 +192,10 @@ TEST_F(PlayerFixture, APlayShorterThanOneFrameShowsFrameZeroOnceAndPlacesTheRoot
         float rootX; // carried over, or kept by "continue"
     };
     const Case cases[] = {
-        {"stand", {"1t"}, 0.0f, 6.0f},      {"box00", {"0"}, 0.0f, 6.0f},
-        {"box00", {"-2"}, 0.0f, 6.0f},      {"box00", {"0t"}, 0.0f, 6.0f},
-        {"empty", {}, 42.0f, 6.0f},
-        {"empty", {"5000t"}, 42.0f, 6.0f},  {"empty", {"last"}, 42.0f, 6.0f},
-        {"empty", {"1", "continue"}, 42.0f, 1.0f},
+        {"stand", {"1t"}, 0.0f, 6.0f},    {"box00", {"0"}, 0.0f, 6.0f},
+        {"box00", {"-2"}, 0.0f, 6.0f},    {"box00", {"0t"}, 0.0f, 6.0f},
+        {"empty", {}, 42.0f, 6.0f},       {"empty", {"5000t"}, 42.0f, 6.0f},
+        {"empty", {"last"}, 42.0f, 6.0f}, {"empty", {"1", "continue"}, 42.0f, 1.0f},
     };
     CTransform* hips = rig.Scoped("koshi", RT_BONE);
     for (const Case& c : cases) {

@@ -130,7 +130,7 @@ TEST(TransformTest, ALocalChangeAfterAWorldReadInTheSameFrameReachesTheSubtree) 
         int recomputed; // world matrices computed again to read c and d
     };
     const Case cases[] = {
-        {"set a's matrix", 4},    {"set c's matrix", 1}, {"write a's channel", 4},
+        {"set a's matrix", 4},      {"set c's matrix", 1}, {"write a's channel", 4},
         {"write top's channel", 4}, {"move b under d", 2}, {"delete d, c under it", 0},
     };
     for (const Case& k : cases) {
