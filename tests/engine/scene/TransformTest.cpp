@@ -156,7 +156,6 @@ TEST(TransformTest, ALocalChangeAfterAWorldReadInTheSameFrameReachesTheSubtree) 
 
         CMatrix turned = Compose(1.0f, 1.0f, 1.0f, 0.0f, 1.2f, 0.5f, 4.0f, 0.0f, -1.0f);
         const std::string what = k.what;
-        CTransform* leaf = c;
         if (what == "set a's matrix") {
             a->SetLocalMatrix(turned);
         } else if (what == "set c's matrix") {
@@ -175,10 +174,10 @@ TEST(TransformTest, ALocalChangeAfterAWorldReadInTheSameFrameReachesTheSubtree) 
         // The expected matrix, from the local matrices up the chain.
         CMatrix expected;
         D3DXMatrixIdentity(&expected);
-        for (CTransform* t = leaf; t; t = t->GetParent())
+        for (CTransform* t = c; t; t = t->GetParent())
             D3DXMatrixMultiply(&expected, &expected, &t->GetLocalMatrix());
         const int before = WorldMatrixComputations;
-        ExpectMatrixNear(leaf->GetWorldMatrix(), expected);
+        ExpectMatrixNear(c->GetWorldMatrix(), expected);
         if (what != "delete d, c under it") {
             CMatrix dExpected;
             D3DXMatrixMultiply(&dExpected, &d->GetLocalMatrix(), &a->GetWorldMatrix());
@@ -186,7 +185,7 @@ TEST(TransformTest, ALocalChangeAfterAWorldReadInTheSameFrameReachesTheSubtree) 
         }
         EXPECT_EQ(WorldMatrixComputations - before, k.recomputed) << k.what;
         // Read again: cached.
-        (void)leaf->GetWorldMatrix();
+        (void)c->GetWorldMatrix();
         EXPECT_EQ(WorldMatrixComputations - before, k.recomputed) << k.what;
     }
 }
