@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "character/act/Act.h"
+#include "character/act/ActMotion.h"
 #include "character/act/BoneChainNode.h"
 #include "character/ai/NeedsProposer.h"
 #include "character/ai/PajamaAdjuster.h"
@@ -23,6 +24,7 @@
 #include "character/item/ItemNodes.h"
 #include "character/proto/ActionPrototypes.h"
 #include "character/show/TvShowProgram.h"
+#include "engine/anim/AnimationSet.h"
 #include "engine/core/Random.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/Transform.h"
@@ -160,6 +162,14 @@ bool CCharacter::Build(const CharacterScene& scene, std::string& missing) {
         return false;
     m_oldTv = FindTransformHandle(OLD_TV_NODE, m_scope);
     m_newTv = FindTransformHandle(NEW_TV_NODE, m_scope);
+    // Every motion built shows its frame 0, so the body is left in the pose of
+    // the last one, and her first motion would carry its placement over from
+    // there. She starts in the first frame of that motion instead, where she
+    // stands.
+    if (auto* first = dynamic_cast<CActMotion*>(FindAction(START_ACTION))) {
+        if (CAnimationSet* animation = first->GetAnimation())
+            animation->Apply(0.0f, 1.0f, AWT_OVER_WRITE);
+    }
     m_body->GetRootTransform()->SetTranslation(START_X, 0.0f, START_Z);
     Request(CActRequest(START_ACTION, START_WORD));
     return true;

@@ -120,20 +120,21 @@ void CActMotion::PostUpdate(bool blending) {
 bool CActMotion::Update(float step, bool blending, float weight) {
     m_time += step;
     const float total = (float)m_frameCount * m_loops;
-    // No frames to play (a loop count of 0 or below, or a set of no frames):
-    // nothing is shown and the play ends.
-    if (!(total >= 1.0f)) {
-        m_time = 0.0f;
-        return false;
-    }
-    const float end = std::floor(total) - 1.0f;
     bool running = true;
-    if (m_time < 0.0f) {
+    if (!(total >= 1.0f)) {
+        // Shorter than one frame (a few milliseconds, a loop count of 0 or
+        // below, a set of no frames): frame 0 is shown once and the play ends.
         m_time = 0.0f;
         running = false;
-    } else if (m_time >= end) {
-        m_time = end;
-        running = false;
+    } else {
+        const float end = std::floor(total) - 1.0f;
+        if (m_time < 0.0f) {
+            m_time = 0.0f;
+            running = false;
+        } else if (m_time >= end) {
+            m_time = end;
+            running = false;
+        }
     }
     const int frame = SaturatingInt(m_time);
     if (m_animation)
@@ -149,7 +150,7 @@ bool CActMotion::Update(float step, bool blending, float weight) {
         auto* extra = dynamic_cast<CTransform*>(m_owner->GetExtraNode());
         float sampled[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         if (extra && m_animation) {
-            const int at = frame % m_frameCount;
+            const int at = m_frameCount > 0 ? frame % m_frameCount : 0;
             const auto bindings = m_animation->GetChannelBindings(extra);
             const int attributes[4] = {AA_TRANSLATION_X, AA_TRANSLATION_Y, AA_TRANSLATION_Z, AA_ROTATION_Y};
             for (int i = 0; i < 4; ++i)

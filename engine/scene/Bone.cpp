@@ -18,3 +18,8 @@ CBone* CBone::Clone(const std::string& scope) {
     clone->CloneChildren(*this, scope);
     return clone;
 }
+
+CMatrix& CBone::ComputeSkinMatrix(CMatrix& out) {
+    D3DXMatrixMultiply(&out, &m_offset, &GetWorldMatrix());
+    return out;
+}

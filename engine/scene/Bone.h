@@ -16,6 +16,8 @@ public:
     const CMatrix& GetOffsetMatrix() const { return m_offset; }
     void SetOffsetMatrix(const CMatrix& offset) { m_offset = offset; }
     CHandle GetBoneHandle() const { return m_boneHandle; }
+    // Offset × world: the matrix a skinned vertex of this bone is drawn with.
+    CMatrix& ComputeSkinMatrix(CMatrix& out);
 
 protected:
     CBone(const CBone& source, const std::string& scope);

@@ -40,6 +40,10 @@ public:
     virtual void SetLightSet(CHandle lightSet);
     virtual bool GetBoundingSphere(Vec3& centre, float& radius) const;
 
+    // This node as a transform (bones included), or null; cheaper than a
+    // cast in the walks that run every frame.
+    virtual CTransform* AsTransform() { return nullptr; }
+
     // parent->AddChild(this); false when refused (see CTransform::AddChild).
     bool SetParent(CTransform* parent);
 

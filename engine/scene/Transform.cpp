@@ -18,6 +18,10 @@ bool IsLater(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b)
 
 bool IsTransformKind(int kind) { return kind == RT_TRANSFORM || kind == RT_BONE; }
 
+int32_t PreviousFrame() { return (int32_t)((uint32_t)FrameStamp - 1u); }
+
+CTransform* TransformOf(CNode* node) { return node ? node->AsTransform() : nullptr; }
+
 const float EMPTY_RADIUS = -2.0f;
 const float UNBOUNDED_RADIUS = -1.0f;
 
@@ -33,8 +37,9 @@ CTransform::CTransform(const char* name, int kind)
       m_channels{CChannel(this, 0.0f), CChannel(this, 0.0f), CChannel(this, 0.0f), CChannel(this, 0.0f),
                  CChannel(this, 0.0f), CChannel(this, 0.0f), CChannel(this, 1.0f), CChannel(this, 1.0f),
                  CChannel(this, 1.0f), CChannel(this, 1.0f)},
-      m_localStamp(FrameStamp - 1),
-      m_worldStamp(FrameStamp - 1),
+      m_localStamp(PreviousFrame()),
+      m_worldStamp(PreviousFrame()),
+      m_worldIsLocal(false),
       m_channelsWritten(false),
       m_localWasSet(false) {
     m_transformHandle = TransformHandles().Register(this);
@@ -53,7 +58,8 @@ CTransform::CTransform(const CTransform& source, const std::string& scope)
       m_localStamp(source.m_localStamp),
       // The source's cached world matrix belongs to its place in the tree, not
       // the clone's: the clone computes its own at first use.
-      m_worldStamp(FrameStamp - 1),
+      m_worldStamp(PreviousFrame()),
+      m_worldIsLocal(false),
       m_channelsWritten(source.m_channelsWritten),
       m_localWasSet(source.m_localWasSet) {
     SetChangeStamp(source.GetChangeStamp());
@@ -62,6 +68,11 @@ CTransform::CTransform(const CTransform& source, const std::string& scope)
 
 CTransform::~CTransform() {
     TransformHandles().Release(m_transformHandle.index);
+    // The children lose this parent: what they cached through it is gone.
+    for (CHandle handle : m_children) {
+        if (CTransform* child = TransformOf(NodeHandles().Resolve(handle)))
+            child->ExpireWorld();
+    }
     m_children.clear();
 }
 
@@ -91,14 +102,19 @@ bool CTransform::AddChild(CNode* child) {
     }
     child->SetParentHandle(m_transformHandle);
     m_children.push_back(child->GetNodeHandle());
+    if (CTransform* transform = TransformOf(child))
+        transform->ExpireWorld();
     return true;
 }
 
 void CTransform::RemoveChild(CNode* child) {
     if (!child)
         return;
-    if (child->GetParentHandle() == m_transformHandle)
+    if (child->GetParentHandle() == m_transformHandle) {
         child->SetParentHandle(NULL_HANDLE);
+        if (CTransform* transform = TransformOf(child))
+            transform->ExpireWorld();
+    }
     CHandle handle = child->GetNodeHandle();
     m_children.erase(std::remove(m_children.begin(), m_children.end(), handle), m_children.end());
 }
@@ -169,8 +185,33 @@ void CTransform::ComputeLocalMatrix(CMatrix& out) const {
 }
 
 void CTransform::Touch() {
+    // A matrix set in this frame holds against channel writes (see
+    // GetLocalMatrix); any other write changes the local matrix.
+    const bool setThisFrame = m_localWasSet && m_localStamp == FrameStamp;
     m_channelsWritten = true;
     CChangeStamp::Touch();
+    if (!setThisFrame)
+        LocalChanged();
+}
+
+void CTransform::LocalChanged() {
+    if (m_worldStamp == FrameStamp)
+        ExpireWorld();
+}
+
+void CTransform::ExpireWorld() {
+    m_worldStamp = PreviousFrame();
+    ExpireChildren();
+}
+
+void CTransform::ExpireChildren() {
+    for (CHandle handle : m_children) {
+        CTransform* child = TransformOf(NodeHandles().Resolve(handle));
+        if (!child || child->m_worldStamp != FrameStamp)
+            continue;
+        child->m_worldStamp = PreviousFrame();
+        child->ExpireChildren();
+    }
 }
 
 // Frame stamps alone would miss a write made in the frame of the last build:
@@ -190,19 +231,23 @@ void CTransform::SetLocalMatrix(const CMatrix& matrix) {
     m_localStamp = FrameStamp;
     m_channelsWritten = false;
     m_localWasSet = true;
+    LocalChanged();
 }
 
 const CMatrix& CTransform::GetWorldMatrix() {
     const CMatrix& local = GetLocalMatrix();
     if (m_worldStamp == FrameStamp)
-        return m_world;
+        return m_worldIsLocal ? local : m_world;
     CTransform* parent = GetParent();
+    // A node without a parent answers its local matrix as it is at each call;
+    // the stamp only records that a child may have built on it this frame.
+    m_worldStamp = FrameStamp;
+    m_worldIsLocal = parent == nullptr;
     if (!parent)
         return local;
     ++WorldMatrixComputations;
     const CMatrix& parentWorld = parent->GetWorldMatrix();
     D3DXMatrixMultiply(&m_world, &local, &parentWorld);
-    m_worldStamp = FrameStamp;
     return m_world;
 }
 

@@ -14,8 +14,10 @@
 // An inner node of the scene: its local matrix comes from nine animatable
 // channels (translation, rotation in radians, scale) and it has a tenth for
 // visibility. The local matrix is rebuilt only when a channel was written since
-// the last build (a set matrix holds until a write in a later frame), the world
-// matrix at most once per frame.
+// the last build (a set matrix holds until a write in a later frame). The world
+// matrix is cached for the frame; a change of the local matrix or of the parent
+// later in the same frame drops the cached world matrices of the subtree, so
+// that a read always answers local × parent world.
 // Children are held by node handle in attach order and are not owned.
 class CTransform : public CNode, public CChangeStamp {
 public:
@@ -48,6 +50,7 @@ public:
     void RemoveChild(CNode* child);
     const std::vector<CHandle>& GetChildren() const { return m_children; }
 
+    CTransform* AsTransform() override { return this; }
     void Render() override;
     // Only when visible is not exactly 0: this node, then each child's tree.
     void RenderTree() override;
@@ -88,13 +91,28 @@ protected:
     void CloneChildren(const CTransform& source, const std::string& scope);
 
 private:
+    // The local matrix changed: drops the world matrices cached this frame
+    // from here down.
+    void LocalChanged();
+    // This node's place in the tree changed: drops its world matrix and those
+    // cached below it.
+    void ExpireWorld();
+    // Drops the world matrices cached this frame below this node. A child
+    // not read this frame has nothing cached below it either (a world matrix
+    // is only computed through its parent's), so the walk stops there.
+    void ExpireChildren();
+
     CHandle m_transformHandle;
     std::vector<CHandle> m_children;
     CChannel m_channels[TC_COUNT];
     CMatrix m_local;
     int32_t m_localStamp;
     CMatrix m_world;
+    // The frame in which the world matrix was last read; a read in another
+    // frame computes it again.
     int32_t m_worldStamp;
+    // The node had no parent at that read: its world matrix is its local one.
+    bool m_worldIsLocal;
     // A channel write since the local matrix was last built or set.
     bool m_channelsWritten;
     // The local matrix came from SetLocalMatrix, not from the channels.

@@ -38,7 +38,7 @@ void CShaderSkinned::BoneMatrices(std::vector<CMatrix>& out) const {
     out.assign(m_bones.size(), CMatrix());
     for (size_t i = 0; i < m_bones.size(); ++i)
         if (CBone* bone = BoneHandles().Resolve(m_bones[i]))
-            D3DXMatrixMultiply(&out[i], &bone->GetOffsetMatrix(), &bone->GetWorldMatrix());
+            bone->ComputeSkinMatrix(out[i]);
 }
 
 CShader* CShaderSkinned::Instance(const std::string& scope) {

@@ -15,6 +15,9 @@
 #include "character/item/AccessoryItem.h"
 #include "character/item/ClothItem.h"
 #include "character/item/GoodsItem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimAttribute.h"
+#include "engine/anim/KeyframeData.h"
 #include "engine/core/Random.h"
 #include "engine/spring/SpringGravity.h"
 #include "shell/world/World.h"
@@ -544,6 +547,58 @@ TEST(CharacterUpdate, SheStandsStillWhileAShowRunsAndResumesAfter) {
     EXPECT_EQ(vesko->GetCurrentActionName(), "wait");
     EXPECT_GT(vesko->GetCurrentAction()->GetTime(), started);
     EXPECT_EQ(show->updates, updates + 1);
+}
+
+// Every motion built at set-up shows its frame 0, so the last one built leaves
+// its pose on her, and her first motion carries its placement over from the
+// pose it finds. Her first request, "stand" "1t", is far shorter than a frame;
+// her first update must still show the first frame of "stand", where she
+// starts.
+TEST(CharacterUpdate, FirstUpdateShowsTheFirstFrameOfStandAtHerStart) {
+    VeskoFixture fixture;
+    // At frame 0 each set holds the head's x and the hips' x at values of its
+    // own: "stand" at 1.5 and 0, every other at 7 and 4 (the hips are in her
+    // chain, so a pose left there would move where "stand" is placed).
+    for (const char* name : CHARACTER_ANIMATION_SETS) {
+        auto* set = dynamic_cast<CAnimationSet*>(fixture.registry.Find(name, RT_ANIMATION_SET));
+        ASSERT_NE(set, nullptr) << name;
+        const bool stand = std::string(name) == "veskoStand01";
+        struct Curve {
+            const char* node;
+            float start;
+        } curves[] = {{"head", stand ? 1.5f : 7.0f}, {"koshi", stand ? 0.0f : 4.0f}};
+        for (const Curve& curve : curves) {
+            const std::string id = std::string(name) + curve.node;
+            auto* data = new CKeyframeData(id.c_str());
+            data->AppendKey(set->GetLength(), stand ? 0.0f : 3.0f, curve.start);
+            auto* animator = new CAnimator(id.c_str());
+            animator->SetTarget(fixture.registry.Find(curve.node, RT_BONE), AA_TRANSLATION_X, data);
+            set->AddAnimator(animator);
+        }
+    }
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    CTransform* head = fixture.Scoped("head", RT_BONE);
+    CTransform* hips = fixture.Scoped("koshi", RT_BONE);
+    CTransform* root = vesko->GetBody()->GetRootTransform();
+    // Set-up leaves her in the first frame of "stand"...
+    EXPECT_FLOAT_EQ(head->GetChannelValue(CTransform::TC_TRANSLATION_X), 1.5f);
+    EXPECT_FLOAT_EQ(hips->GetChannelValue(CTransform::TC_TRANSLATION_X), 0.0f);
+    // ...and her first update shows it, whatever was put on her head since.
+    head->SetChannelValue(CTransform::TC_TRANSLATION_X, 42.0f);
+    FakeSetting setting;
+    CWorld world("world");
+    vesko->Update(&setting, nullptr, nullptr, world, false, 16.0f);
+    EXPECT_FLOAT_EQ(head->GetChannelValue(CTransform::TC_TRANSLATION_X), 1.5f);
+    EXPECT_FLOAT_EQ(hips->GetChannelValue(CTransform::TC_TRANSLATION_X), 0.0f);
+    EXPECT_NEAR(root->GetChannelValue(CTransform::TC_TRANSLATION_X), 200.0f, 1e-3f);
+    EXPECT_NEAR(root->GetChannelValue(CTransform::TC_TRANSLATION_Y), 0.0f, 1e-3f);
+    EXPECT_NEAR(root->GetChannelValue(CTransform::TC_TRANSLATION_Z), 200.0f, 1e-3f);
+    EXPECT_NEAR(root->GetChannelValue(CTransform::TC_ROTATION_Y), 0.0f, 1e-5f);
+    EXPECT_NEAR(vesko->GetPosition().x, 200.0f, 1e-3f);
+    EXPECT_NEAR(vesko->GetPosition().z, 200.0f, 1e-3f);
+    EXPECT_TRUE(vesko->GetQueue().empty());
 }
 
 TEST(CharacterUpdate, ShadowFollowsHerAndSideLocksShow) {

@@ -180,33 +180,46 @@ TEST_F(PlayerFixture, ContinueResumesWhereTheLastPlayStopped) {
     EXPECT_EQ(box->GetTime(), 96);
 }
 
-TEST_F(PlayerFixture, NothingToPlayEndsWithoutShowingFrameMinusOne) {
-    // A loop count of 0 (or below), and a set of no frames whatever the
-    // words: the play ends in its first update and the pose is left alone.
+TEST_F(PlayerFixture, APlayShorterThanOneFrameShowsFrameZeroOnceAndPlacesTheRoot) {
+    // "1t" is 0.06 frames; a loop count of 0 (or below) and a set of no frames
+    // play nothing longer either. Each shows its frame 0 in its first update,
+    // never frame -1, places the root and ends. The hips stand 5 off the
+    // reference the motions were made with, so a placed root moves by 5.
     struct Case {
         const char* action;
         std::vector<std::string> words;
+        float head;  // the probe after the update: frame 0, or untouched (42)
+        float rootX; // carried over, or kept by "continue"
     };
     const Case cases[] = {
-        {"box00", {"0"}},
-        {"box00", {"-2"}},
-        {"box00", {"0t"}},
-        {"empty", {}},
-        {"empty", {"5000t"}},
-        {"empty", {"last"}},
-        {"empty", {"1", "continue"}},
+        {"stand", {"1t"}, 0.0f, 6.0f},    {"box00", {"0"}, 0.0f, 6.0f},
+        {"box00", {"-2"}, 0.0f, 6.0f},    {"box00", {"0t"}, 0.0f, 6.0f},
+        {"empty", {}, 42.0f, 6.0f},       {"empty", {"5000t"}, 42.0f, 6.0f},
+        {"empty", {"last"}, 42.0f, 6.0f}, {"empty", {"1", "continue"}, 42.0f, 1.0f},
     };
+    CTransform* hips = rig.Scoped("koshi", RT_BONE);
     for (const Case& c : cases) {
         player.Reset();
+        std::string label = std::string(c.action) + " " + (c.words.empty() ? "" : c.words[0]);
         rig.Scoped("head", RT_BONE)->SetChannelValue(CTransform::TC_TRANSLATION_X, 42.0f);
+        hips->SetTranslation(5.0f, 0.0f, 0.0f);
+        rig.BodyRoot()->SetTranslation(1.0f, 0.0f, 2.0f);
         ASSERT_TRUE(player.Request(Words(c.action, c.words)));
         player.Update(FRAME_MS);
-        std::string label = std::string(c.action) + " " + (c.words.empty() ? "" : c.words[0]);
         EXPECT_EQ(player.GetState(), CActPlayer::STATE_IDLE) << label;
-        EXPECT_FLOAT_EQ(rig.HeadProbe(), 42.0f) << label;
+        EXPECT_FLOAT_EQ(rig.HeadProbe(), c.head) << label;
+        EXPECT_NEAR(rig.BodyRoot()->GetChannelValue(CTransform::TC_TRANSLATION_X), c.rootX, 1e-4f) << label;
+        EXPECT_NEAR(rig.BodyRoot()->GetChannelValue(CTransform::TC_TRANSLATION_Z), 2.0f, 1e-4f) << label;
         EXPECT_EQ(player.FindAction(c.action)->GetTime(), 0) << label;
         EXPECT_TRUE(std::isfinite(static_cast<CActMotion*>(player.FindAction(c.action))->GetLoops())) << label;
+        // Once: the updates after it leave the pose alone.
+        rig.Scoped("head", RT_BONE)->SetChannelValue(CTransform::TC_TRANSLATION_X, 42.0f);
+        player.Update(FRAME_MS);
+        player.Update(FRAME_MS);
+        EXPECT_FLOAT_EQ(rig.HeadProbe(), 42.0f) << label;
+        EXPECT_EQ(player.GetCurrentActionName(), "") << label;
     }
+    hips->SetTranslation(0.0f, 0.0f, 0.0f);
     // A zero-frame motion ahead of a blend does not break the fade.
     player.Reset();
     player.Request(CActRequest("empty"));

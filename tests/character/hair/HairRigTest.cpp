@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "character/hair/HairRig.h"
@@ -11,6 +13,9 @@
 #include "engine/scene/Bone.h"
 #include "engine/scene/Transform.h"
 #include "engine/spring/SpringGravity.h"
+#include "shell/world/World.h"
+#include "tests/character/support/VeskoFixture.h"
+#include "tests/shell/support/FakeSetting.h"
 
 namespace {
 
@@ -193,4 +198,50 @@ TEST(HairRig, MissingBonesAreSkippedAndAMissingHeadLeavesTheRigIdle) {
             EXPECT_FLOAT_EQ(after(r, c), untouched(r, c));
     // The lone root of a broken strand is not left falling.
     EXPECT_TRUE(std::isfinite(rig.GetPoint(Index("hairMomiRm")).y));
+}
+
+// Her whole update, as the program steps it: the head turns, the rig reads the
+// head and the strand roots and turns the hair bones, and then every hair
+// bone is drawn with offset × world, which must be offset × local × the
+// parent's world as the local matrices give it now, not as they were when the
+// roots were first read in the update.
+TEST(HairRig, DrawnHairOfATurningHeadFollowsItsParents) {
+    VeskoFixture fixture;
+    std::string missing;
+    CCharacter* vesko = fixture.Assemble(missing);
+    ASSERT_NE(vesko, nullptr) << missing;
+    ASSERT_TRUE(CharacterHair().IsSetUp());
+    FakeSetting setting;
+    CWorld world("world");
+    std::ostringstream out;
+    vesko->HandleCommand(out, "ai", {"stop"});
+    CTransform* head = fixture.Scoped("head", RT_BONE);
+    // Bind offsets of their own, so that the drawn matrix is not the world one.
+    for (int i = 0; i < HairRig::BONE_COUNT; ++i) {
+        CMatrix offset;
+        offset.SetTranslation(0.1f * i, -0.2f, 0.05f * i);
+        dynamic_cast<CBone*>(fixture.Scoped(HairRig::BoneName(i), RT_BONE))->SetOffsetMatrix(offset);
+    }
+    const float yaws[] = {0.0f, 0.4f, 0.8f, 1.2f, 1.2f, 1.2f, 0.6f, 0.0f};
+    for (size_t frame = 0; frame < sizeof(yaws) / sizeof(yaws[0]); ++frame) {
+        AdvanceFrameStamp();
+        ResetSpringGravity();
+        head->SetRotation(0.0f, yaws[frame], 0.1f * yaws[frame]);
+        vesko->Update(&setting, nullptr, nullptr, world, false, 16.0f);
+        float gap = 0.0f;
+        for (int i = 0; i < HairRig::BONE_COUNT; ++i) {
+            auto* bone = dynamic_cast<CBone*>(fixture.Scoped(HairRig::BoneName(i), RT_BONE));
+            CMatrix drawn;
+            bone->ComputeSkinMatrix(drawn);
+            // offset × local × parent × ... up to the top, from the local matrices.
+            CMatrix expected = bone->GetOffsetMatrix();
+            for (CTransform* t = bone; t; t = t->GetParent())
+                D3DXMatrixMultiply(&expected, &expected, &t->GetLocalMatrix());
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    gap = std::max(gap, std::fabs(drawn(r, c) - expected(r, c)));
+        }
+        // World units: the body is scaled by 16.66 and stands at (200, 0, 200).
+        EXPECT_LT(gap, 1e-3f) << "frame " << frame << ", yaw " << yaws[frame];
+    }
 }

@@ -105,20 +105,89 @@ TEST(TransformTest, WorldMatrixIsCachedOncePerFrame) {
     EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 12.0f);
     EXPECT_EQ(WorldMatrixComputations - before, 1);
 
-    // A write after the matrices were read in this frame shows in the next,
-    // even when nothing is written then.
+    // A write after the matrices were read in this frame shows at once; the
+    // next frame computes the world matrix again even when nothing is written.
     parent.SetTranslation(20.0f, 0.0f, 0.0f);
-    EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 12.0f);
-    AdvanceFrameStamp();
     EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 22.0f);
     EXPECT_EQ(WorldMatrixComputations - before, 2);
+    AdvanceFrameStamp();
+    EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 22.0f);
+    EXPECT_EQ(WorldMatrixComputations - before, 3);
     AdvanceFrameStamp();
     child.SetTranslation(2.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 24.0f);
     child.SetTranslation(3.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(child.GetLocalMatrix()(3, 0), 3.0f);
-    AdvanceFrameStamp();
     EXPECT_FLOAT_EQ(child.GetWorldMatrix()(3, 0), 26.0f);
+}
+
+// top (no parent) > a > b > c, and a sibling branch a > d. Every world matrix
+// below the top is read, then one change is made in the same frame: every read
+// after it answers local × parent world, computing again only what changed.
+TEST(TransformTest, ALocalChangeAfterAWorldReadInTheSameFrameReachesTheSubtree) {
+    struct Case {
+        const char* what;
+        int recomputed; // world matrices computed again to read c and d
+    };
+    const Case cases[] = {
+        {"set a's matrix", 4},      {"set c's matrix", 1}, {"write a's channel", 4},
+        {"write top's channel", 4}, {"move b under d", 2}, {"delete d, c under it", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SceneRegistry r;
+        auto* top = new CTransform("top");
+        auto* a = new CTransform("a");
+        auto* b = new CTransform("b");
+        auto* c = new CTransform("c");
+        auto* d = new CTransform("d");
+        top->AddChild(a);
+        a->AddChild(b);
+        b->AddChild(c);
+        a->AddChild(d);
+        top->SetRotation(0.0f, 0.4f, 0.0f);
+        a->SetTranslation(1.0f, 2.0f, 3.0f);
+        b->SetRotation(0.3f, 0.0f, -0.2f);
+        c->SetTranslation(0.0f, 1.0f, 0.0f);
+        d->SetScale(2.0f, 2.0f, 2.0f);
+        AdvanceFrameStamp();
+        (void)c->GetWorldMatrix();
+        (void)d->GetWorldMatrix();
+
+        CMatrix turned = Compose(1.0f, 1.0f, 1.0f, 0.0f, 1.2f, 0.5f, 4.0f, 0.0f, -1.0f);
+        const std::string what = k.what;
+        if (what == "set a's matrix") {
+            a->SetLocalMatrix(turned);
+        } else if (what == "set c's matrix") {
+            c->SetLocalMatrix(turned);
+        } else if (what == "write a's channel") {
+            a->SetChannelValue(CTransform::TC_ROTATION_Y, 0.9f);
+        } else if (what == "write top's channel") {
+            top->SetChannelValue(CTransform::TC_TRANSLATION_X, 7.0f);
+        } else if (what == "move b under d") {
+            d->AddChild(b);
+        } else {
+            d->AddChild(c);
+            delete d;
+        }
+
+        // The expected matrix, from the local matrices up the chain.
+        CMatrix expected;
+        D3DXMatrixIdentity(&expected);
+        for (CTransform* t = c; t; t = t->GetParent())
+            D3DXMatrixMultiply(&expected, &expected, &t->GetLocalMatrix());
+        const int before = WorldMatrixComputations;
+        ExpectMatrixNear(c->GetWorldMatrix(), expected);
+        if (what != "delete d, c under it") {
+            CMatrix dExpected;
+            D3DXMatrixMultiply(&dExpected, &d->GetLocalMatrix(), &a->GetWorldMatrix());
+            ExpectMatrixNear(d->GetWorldMatrix(), dExpected);
+        }
+        EXPECT_EQ(WorldMatrixComputations - before, k.recomputed) << k.what;
+        // Read again: cached.
+        (void)c->GetWorldMatrix();
+        EXPECT_EQ(WorldMatrixComputations - before, k.recomputed) << k.what;
+    }
 }
 
 TEST(TransformTest, DefaultParentAndRoot) {
