@@ -20,6 +20,7 @@
 #include "engine/archive/DataFolder.h"
 #include "engine/archive/ModelLoader.h"
 #include "engine/archive/ModelPathPrefix.h"
+#include "engine/core/FrameStamp.h"
 #include "engine/chunk/ChunkStream.h"
 #include "engine/core/Random.h"
 #include "engine/resource/ResourceManager.h"
@@ -132,6 +133,9 @@ bool StepAnHour(const std::vector<PackedArchive>& packed, CResourceManager& regi
         vesko->Update(nullptr, nullptr, nullptr, world, false, step);
         shows += show->IsPresenting() && !presenting;
         presenting = show->IsPresenting();
+        // One step a frame, as the program runs at the device's rate: cached
+        // world matrices are worked out afresh each step.
+        AdvanceFrameStamp();
     }
     const double update = SecondsSince(start) / steps;
     std::printf("update_steps %d steps\n", steps);
