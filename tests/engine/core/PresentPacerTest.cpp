@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/PresentPacer.h"
 
 namespace {
 
-// A device that, after the loop's work, still needs need[i] ms before it
-// takes frame i (the last entry repeats): the present blocks for what the
-// sleep before it left of that.
+// A device that, after the loop's work, still needs some milliseconds before
+// it takes a frame, in runs of {frames, need}; the last run goes on. The
+// present blocks for what the sleep before it left of that need.
 struct DeviceCase {
     const char* what;
-    std::vector<float> need;
+    std::vector<std::pair<int, float>> runs;
     float settledWait;
 };
 
@@ -21,24 +22,27 @@ TEST(PresentPacer, WaitFollowsTheDeviceAndSettles) {
     const float S = CPresentPacer::SPIN_MS;
     const DeviceCase cases[] = {
         // Frames find it ready: nothing to sleep.
-        {"a device faster than the step", {0.0f}, 0.0f},
+        {"a device faster than the step", {{1, 0.0f}}, 0.0f},
         // The sleep takes all but the spin of what it needs.
-        {"a device steadily slower", {12.0f}, 12.0f - S},
-        {"a device much slower", {45.0f}, 45.0f - S},
+        {"a device steadily slower", {{1, 12.0f}}, 12.0f - S},
+        {"a device much slower", {{1, 45.0f}}, 45.0f - S},
         // The long frame raises the wait, which then falls back.
-        {"a fast device that blocks once and recovers", {0, 0, 0, 0, 40.0f, 0.0f}, 0.0f},
-        {"a slow device that blocks once and recovers", {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 60.0f, 12.0f},
-         12.0f - S},
-        {"a device that speeds up", {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 8.0f}, 8.0f - S},
-        {"a device that slows down", {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 30.0f}, 30.0f - S},
+        {"a fast device that blocks once and recovers", {{4, 0.0f}, {1, 40.0f}, {1, 0.0f}}, 0.0f},
+        {"a slow device that blocks once and recovers", {{10, 12.0f}, {1, 60.0f}, {1, 12.0f}}, 12.0f - S},
+        {"a device that speeds up", {{16, 30.0f}, {1, 8.0f}}, 8.0f - S},
+        {"a device that slows down", {{16, 8.0f}, {1, 30.0f}}, 30.0f - S},
     };
     for (const DeviceCase& c : cases) {
         SCOPED_TRACE(c.what);
         CPresentPacer pacer;
         float largestNeed = 0.0f;
         std::vector<float> waits;
-        for (size_t frame = 0; frame < 100; ++frame) {
-            const float need = c.need[std::min(frame, c.need.size() - 1)];
+        std::vector<float> needs;
+        for (const auto& [frames, need] : c.runs)
+            needs.insert(needs.end(), size_t(frames), need);
+        needs.resize(100, needs.back());
+        for (size_t frame = 0; frame < needs.size(); ++frame) {
+            const float need = needs[frame];
             largestNeed = std::max(largestNeed, need);
             const float before = pacer.GetWait();
             const float blocked = std::max(0.0f, need - before);
