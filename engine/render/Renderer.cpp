@@ -453,6 +453,8 @@ void CRenderer::PresentFrame() {
                 SetModulateColor(ColorRGBA(1, 1, 1, 1));
                 // The scene is begun below, once.
             }
+            if (m_deviceLostCallback)
+                m_deviceLostCallback(2);
         } else if (m_deviceLostCallback) {
             m_deviceLostCallback(0);
         }

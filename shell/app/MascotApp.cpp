@@ -130,8 +130,6 @@ void OnMissingData() {
 
 void OnDeviceLostChange(int lost) {
     CMascotApp* app = GetMascotApp();
-    if (lost)
-        CWindowPlacementKeeper::Instance().SaveAndMinimize(app ? app->GetMainWindow() : nullptr);
-    else
-        CWindowPlacementKeeper::Instance().RestoreAll();
+    ISetting* setting = CAppController::Instance().GetSetting();
+    KeepDesktopAroundDeviceReset(lost, setting && setting->IsFullscreen(), app ? app->GetMainWindow() : nullptr);
 }

@@ -32,7 +32,8 @@ CMascotApp* GetMascotApp();
 void OnStartupFailure();
 // A resource is missing during set-up: the splash goes, a box says so, exit code 1.
 void OnMissingData();
-// The renderer's device-lost callback: 1 before a reset, 0 while still lost.
+// The renderer's device-lost callback (DeviceResetStage): in full screen the
+// user's maximised windows make room before a reset and come back after it.
 void OnDeviceLostChange(int lost);
 
 // The texts of the two boxes, code page 932.

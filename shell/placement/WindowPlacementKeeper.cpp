@@ -36,7 +36,10 @@ BOOL CALLBACK CWindowPlacementKeeper::SaveOne(HWND window, LPARAM self) {
     const RECT& normal = placement.rcNormalPosition;
     if (normal.right - normal.left <= 0 || normal.bottom - normal.top <= 0)
         return TRUE;
-    keeper->m_saved.emplace(window, placement);
+    Saved saved = {placement, {}};
+    if (!GetWindowRect(window, &saved.screen))
+        saved.screen = normal;
+    keeper->m_saved.emplace(window, saved);
     if (IsMaximised(placement)) {
         WINDOWPLACEMENT minimised = placement;
         minimised.showCmd = SW_SHOWMINNOACTIVE;
@@ -58,12 +61,21 @@ BOOL CALLBACK CWindowPlacementKeeper::RestoreOne(HWND window, LPARAM self) {
     auto found = keeper->m_saved.find(window);
     if (found == keeper->m_saved.end())
         return TRUE;
-    const WINDOWPLACEMENT& placement = found->second;
-    const RECT& r = placement.rcNormalPosition;
+    const WINDOWPLACEMENT& placement = found->second.placement;
+    const RECT& r = found->second.screen;
     if (placement.showCmd == SW_SHOWNORMAL)
         SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOZORDER);
     else if (IsMaximised(placement))
         SetWindowPlacement(window, &placement);
     return TRUE;
+}
+
+void KeepDesktopAroundDeviceReset(int stage, bool fullscreen, HWND mainWindow) {
+    if (!fullscreen)
+        return;
+    if (stage == DEVICE_RESETTING)
+        CWindowPlacementKeeper::Instance().SaveAndMinimize(mainWindow);
+    else
+        CWindowPlacementKeeper::Instance().RestoreAll();
 }

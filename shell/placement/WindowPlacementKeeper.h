@@ -19,10 +19,30 @@ public:
     bool HasSaved(HWND window) const { return m_saved.count(window) != 0; }
 
 private:
+    // A placement's rectangles are in workspace coordinates (the work area's
+    // corner is (0, 0)), which SetWindowPos does not take: a normal window's
+    // place is also kept as its screen rectangle.
+    struct Saved {
+        WINDOWPLACEMENT placement;
+        RECT screen;
+    };
+
     static BOOL CALLBACK SaveOne(HWND window, LPARAM self);
     static BOOL CALLBACK RestoreOne(HWND window, LPARAM self);
 
     HWND m_desktop = nullptr;
     HWND m_except = nullptr;
-    std::map<HWND, WINDOWPLACEMENT> m_saved;
+    std::map<HWND, Saved> m_saved;
 };
+
+// What the device's loss means for the user's other windows: they make room
+// for the program only while it holds the screen. Before a reset of a full-
+// screen device the maximised ones are minimised, and once the reset has
+// ended, or while the device stays lost, they are put back; a windowed run
+// leaves them alone.
+enum DeviceResetStage {
+    DEVICE_STILL_LOST = 0,
+    DEVICE_RESETTING = 1,
+    DEVICE_RESET_ENDED = 2,
+};
+void KeepDesktopAroundDeviceReset(int stage, bool fullscreen, HWND mainWindow);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "shell/placement/WindowPlacementKeeper.h"
 
 namespace {
@@ -93,6 +95,29 @@ TEST_F(Desktop, ASecondSaveForgetsTheFirst) {
     RECT r;
     GetWindowRect(m_normal, &r);
     EXPECT_EQ(r.left, 400); // not put back: the first save was forgotten
+}
+
+// The device's loss in a windowed run touches no other window; in full
+// screen a reset minimises the maximised ones and its end, or a device
+// that stays lost, puts them back.
+TEST_F(Desktop, DeviceResetMovesOtherWindowsOnlyInFullScreen) {
+    const struct {
+        bool fullscreen;
+        int stage;
+        bool iconicAfter;
+    } steps[] = {
+        {false, DEVICE_RESETTING, false}, {false, DEVICE_RESET_ENDED, false}, {true, DEVICE_RESETTING, true},
+        {true, DEVICE_RESET_ENDED, false}, {true, DEVICE_RESETTING, true},    {true, DEVICE_STILL_LOST, false},
+    };
+    HWND main = m_normal; // stands for the program's own window
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.fullscreen) + " " + std::to_string(step.stage));
+        KeepDesktopAroundDeviceReset(step.stage, step.fullscreen, main);
+        Pump();
+        EXPECT_EQ(IsIconic(m_maximised) != FALSE, step.iconicAfter);
+        EXPECT_EQ(IsZoomed(m_maximised) != FALSE, !step.iconicAfter);
+        EXPECT_FALSE(CWindowPlacementKeeper::Instance().HasSaved(main));
+    }
 }
 
 } // namespace
