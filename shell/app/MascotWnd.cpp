@@ -160,8 +160,10 @@ void CMascotWnd::AddTrayIcon() {
     data.uID = TRAY_ICON_ID;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_MASCOT_TRAY;
-    data.hIcon =
+    // Loaded at its small size, so not shared: the window destroys it.
+    m_trayIconImage =
         static_cast<HICON>(LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_MASCOT), IMAGE_ICON, 16, 16, 0));
+    data.hIcon = m_trayIconImage;
     lstrcpynA(data.szTip, WindowTitle, sizeof data.szTip);
     m_trayIcon = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
 }
@@ -177,6 +179,12 @@ void CMascotWnd::RemoveTrayIcon() {
     m_trayIcon = false;
 }
 
+void CMascotWnd::DestroyTrayIconImage() {
+    if (m_trayIconImage)
+        DestroyIcon(m_trayIconImage);
+    m_trayIconImage = nullptr;
+}
+
 void CMascotWnd::ShowTrayMenu() {
     HMENU menu = LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_TRAY_MENU));
     if (!menu)
@@ -186,6 +194,9 @@ void CMascotWnd::ShowTrayMenu() {
         GetCursorPos(&at);
         SetForegroundWindow(m_hWnd);
         TrackPopupMenu(child, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+        // A message after the menu's loop lets the next tray menu close
+        // when the user clicks elsewhere.
+        PostMessageA(m_hWnd, WM_NULL, 0, 0);
     }
     DestroyMenu(menu);
 }
@@ -248,6 +259,7 @@ LRESULT CMascotWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
         RemoveTrayIcon();
+        DestroyTrayIconImage();
         ::ShowWindow(m_hWnd, SW_HIDE);
         return Default(message, wParam, lParam);
     case WM_NCDESTROY:

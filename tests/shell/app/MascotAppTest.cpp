@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,33 +282,81 @@ TEST_F(Deskmate, EscapeTapWithinOnePumpEndsIt) {
     EXPECT_TRUE(ParseState(ReadBytes(State())).ok);
 }
 
-TEST_F(Deskmate, HostileStateFileIsNeitherFatalNorOverwritten) {
+// The text of a message box of the process: its longest static text.
+struct BoxText {
+    std::wstring text;
+};
+
+BOOL CALLBACK LongestStatic(HWND child, LPARAM param) {
+    wchar_t cls[16] = {}, text[512] = {};
+    GetClassNameW(child, cls, 16);
+    GetWindowTextW(child, text, 512);
+    auto* box = reinterpret_cast<BoxText*>(param);
+    if (std::wstring(cls) == L"Static" && std::wcslen(text) > box->text.size())
+        box->text = text;
+    return TRUE;
+}
+
+// Waits for a message box of the process, takes its text and closes it with
+// OK; empty when none showed before the process ended or within the time.
+std::wstring TakeMessageBox(const PROCESS_INFORMATION& p, DWORD timeoutMs = 60000) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindVisible(p.dwProcessId, "", "#32770")) != nullptr || HasEnded(p); }, timeoutMs);
+    if (!box)
+        return L"";
+    BoxText found;
+    EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(&found));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return found.text;
+}
+
+std::string KeptStatePath(int n) { return Here() + "tavelune-unread-" + std::to_string(n) + ".dat"; }
+
+// A saved game that cannot be read ends the start with a box that says so
+// and names the copy kept of the file; the exit code says it failed. The
+// next start begins a new game, and the copies stay.
+TEST_F(Deskmate, UnreadableSavedGameIsReportedAndKeptAside) {
     const std::string files[] = {
         std::string("\x01\x00\x01\x00", 4) + std::string(24, '\0'),                      // a newer version
         std::string("\x00\x00\x01\x00\x00\x00", 6),                                      // cut short
         std::string("\x00\x00\x01\x00", 4) + std::string(16, '\0') + "\xff\xff\xff\x7f", // items beyond the file
-        std::string(4096, '\xff'),
+        std::string(4096, '\xff'),                                                      // random bytes
     };
-    for (const std::string& hostile : files) {
+    const int count = int(sizeof files / sizeof files[0]);
+    for (int n = 1; n <= count + 1; ++n)
+        DeleteFileA(KeptStatePath(n).c_str());
+    for (int i = 0; i < count; ++i) {
+        const std::string& hostile = files[i];
+        SCOPED_TRACE(hostile.size());
         WriteBytes(State(), hostile);
         DeleteFileA(Config().c_str());
         PROCESS_INFORMATION p = Start();
         ASSERT_NE(p.hProcess, nullptr);
-        // Set-up refuses the file: the window shows, the loop is skipped.
-        EXPECT_EQ(WaitForExit(p, 60000), 0) << hostile.size();
+        const std::wstring text = TakeMessageBox(p);
+        const std::string name = "tavelune-unread-" + std::to_string(i + 1) + ".dat";
+        EXPECT_NE(text.find(std::wstring(name.begin(), name.end())), std::wstring::npos);
+        EXPECT_EQ(WaitForExit(p, 60000), 1);
         EXPECT_EQ(ReadBytes(State()), hostile);
+        EXPECT_EQ(ReadBytes(KeptStatePath(i + 1)), hostile);
         std::vector<int> values = ConfigValues(ReadBytes(Config()));
         ASSERT_EQ(values.size(), 11u);
         EXPECT_EQ(values[10], 1); // the next start begins afresh
     }
-    // And so it does: the file is not read, and the run's end replaces it.
+    // And so it does: the file is not read, and the run's end replaces it;
+    // the kept copies are as they were.
     PROCESS_INFORMATION p = Start();
     HWND main = WaitForMain(p);
     ASSERT_NE(main, nullptr);
-    PostMessageA(main, WM_CLOSE, 0, 0);
+    Sleep(1000);
+    PostEscape(main);
     EXPECT_EQ(WaitForExit(p), 0);
     ExpectFreshGame(ParseState(ReadBytes(State())));
     EXPECT_EQ(ConfigValues(ReadBytes(Config())).at(10), 0);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(ReadBytes(KeptStatePath(i + 1)), files[i]) << i;
+        DeleteFileA(KeptStatePath(i + 1).c_str());
+    }
+    EXPECT_FALSE(Exists(KeptStatePath(count + 1)));
 }
 
 // The screen saver takes the whole screen with a full-screen device. Where
