@@ -40,7 +40,8 @@ void OnStartupFailure();
 // A resource is missing during set-up: the splash goes, a box says so, exit code 1.
 void OnMissingData();
 // The renderer's device-lost callback (DeviceResetStage): in full screen the
-// user's maximised windows make room before a reset and come back after it.
+// user's maximised windows make room before a reset and come back while it
+// stays lost.
 void OnDeviceLostChange(int lost);
 
 // The texts of the two boxes, code page 932.

@@ -78,10 +78,12 @@ void CMascotWnd::ApplyOutline() {
 }
 
 void CMascotWnd::SetOutline(HRGN region) {
-    if (!m_hWnd || m_setting->IsFullscreen())
+    if (!m_hWnd)
         return;
     SetWindowRgn(m_hWnd, nullptr, FALSE);
-    if (region) {
+    // Full screen is the whole screen: an outline kept from the window
+    // before would leave points of it that are not the window's.
+    if (region && !m_setting->IsFullscreen()) {
         HRGN copy = CreateRectRgn(0, 0, 0, 0);
         if (copy && CombineRgn(copy, region, nullptr, RGN_COPY) != ERROR) {
             // The window owns the region it is given.

@@ -11,9 +11,9 @@ class CWindowPlacementKeeper {
 public:
     static CWindowPlacementKeeper& Instance();
 
-    // Forgets any earlier save, then records and minimises; except (may be
-    // null) is left alone.
-    void SaveAndMinimize(HWND except);
+    // Forgets any earlier save (unless told not to), then records and
+    // minimises; except (may be null) is left alone.
+    void SaveAndMinimize(HWND except, bool forgetEarlier = true);
     void RestoreAll();
 
     bool HasSaved(HWND window) const { return m_saved.count(window) != 0; }
@@ -37,12 +37,12 @@ private:
 
 // What the device's loss means for the user's other windows: they make room
 // for the program only while it holds the screen. Before a reset of a full-
-// screen device the maximised ones are minimised, and once the reset has
-// ended, or while the device stays lost, they are put back; a windowed run
-// leaves them alone.
+// screen device the maximised ones are minimised, with those minimised
+// before still recorded; while the device stays lost (a reset that failed
+// included) they are put back, and after a reset that worked they come back
+// when full screen ends. A windowed run leaves them alone.
 enum DeviceResetStage {
     DEVICE_STILL_LOST = 0,
     DEVICE_RESETTING = 1,
-    DEVICE_RESET_ENDED = 2,
 };
 void KeepDesktopAroundDeviceReset(int stage, bool fullscreen, HWND mainWindow);

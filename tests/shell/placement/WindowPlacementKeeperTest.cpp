@@ -97,26 +97,34 @@ TEST_F(Desktop, ASecondSaveForgetsTheFirst) {
     EXPECT_EQ(r.left, 400); // not put back: the first save was forgotten
 }
 
-// The device's loss in a windowed run touches no other window; in full
-// screen a reset minimises the maximised ones and its end, or a device
-// that stays lost, puts them back.
-TEST_F(Desktop, DeviceResetMovesOtherWindowsOnlyInFullScreen) {
-    const struct {
-        bool fullscreen;
-        int stage;
-        bool iconicAfter;
-    } steps[] = {
-        {false, DEVICE_RESETTING, false}, {false, DEVICE_RESET_ENDED, false}, {true, DEVICE_RESETTING, true},
-        {true, DEVICE_RESET_ENDED, false}, {true, DEVICE_RESETTING, true},    {true, DEVICE_STILL_LOST, false},
-    };
+// The device's loss in a windowed run touches no other window. In full
+// screen, with the maximised window minimised at the start, a reset's save
+// keeps it recorded, so that it still comes back at the end of full screen
+// (after a reset that worked) or while the device stays lost.
+TEST_F(Desktop, DeviceResetMovesOtherWindowsOnlyInFullScreenAndForgetsNone) {
     HWND main = m_normal; // stands for the program's own window
-    for (const auto& step : steps) {
-        SCOPED_TRACE(std::to_string(step.fullscreen) + " " + std::to_string(step.stage));
-        KeepDesktopAroundDeviceReset(step.stage, step.fullscreen, main);
+    CWindowPlacementKeeper& keeper = CWindowPlacementKeeper::Instance();
+    KeepDesktopAroundDeviceReset(DEVICE_RESETTING, false, main);
+    Pump();
+    EXPECT_TRUE(IsZoomed(m_maximised));
+    EXPECT_FALSE(keeper.HasSaved(m_maximised));
+
+    const int afterReset[] = {-1, DEVICE_STILL_LOST}; // -1: the reset worked; the end of full screen restores
+    for (int after : afterReset) {
+        SCOPED_TRACE(after);
+        keeper.SaveAndMinimize(nullptr); // the start in full screen
         Pump();
-        EXPECT_EQ(IsIconic(m_maximised) != FALSE, step.iconicAfter);
-        EXPECT_EQ(IsZoomed(m_maximised) != FALSE, !step.iconicAfter);
-        EXPECT_FALSE(CWindowPlacementKeeper::Instance().HasSaved(main));
+        ASSERT_TRUE(IsIconic(m_maximised));
+        KeepDesktopAroundDeviceReset(DEVICE_RESETTING, true, main);
+        Pump();
+        EXPECT_TRUE(IsIconic(m_maximised));
+        EXPECT_TRUE(keeper.HasSaved(m_maximised));
+        if (after >= 0)
+            KeepDesktopAroundDeviceReset(after, true, main);
+        else
+            keeper.RestoreAll();
+        Pump();
+        EXPECT_TRUE(IsZoomed(m_maximised));
     }
 }
 
