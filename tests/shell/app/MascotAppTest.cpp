@@ -320,7 +320,7 @@ TEST_F(Deskmate, UnreadableSavedGameIsReportedAndKeptAside) {
         std::string("\x01\x00\x01\x00", 4) + std::string(24, '\0'),                      // a newer version
         std::string("\x00\x00\x01\x00\x00\x00", 6),                                      // cut short
         std::string("\x00\x00\x01\x00", 4) + std::string(16, '\0') + "\xff\xff\xff\x7f", // items beyond the file
-        std::string(4096, '\xff'),                                                      // random bytes
+        std::string(4096, '\xff'),                                                       // random bytes
     };
     const int count = int(sizeof files / sizeof files[0]);
     for (int n = 1; n <= count + 1; ++n)

@@ -300,7 +300,8 @@ TEST_F(Setting, RefusedStateFileIsKeptAtShutDownAndCopiedUnderAFreeName) {
     const struct {
         std::string bytes;
         const char* copy;
-    } refusals[] = {{tooNew, "tavelune-unread-1.dat"}, {truncated, "tavelune-unread-2.dat"},
+    } refusals[] = {{tooNew, "tavelune-unread-1.dat"},
+                    {truncated, "tavelune-unread-2.dat"},
                     {std::string(300, '\xff'), "tavelune-unread-3.dat"}};
     for (const auto& refusal : refusals) {
         CSetting fresh("", host);
