@@ -323,8 +323,10 @@ LRESULT CMascotWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == 0) {
             SetWindowPos(m_hWnd, nullptr, 0, 0, m_setting->GetWidth(), m_setting->GetHeight(),
                          SWP_NOZORDER | SWP_NOMOVE | SWP_NOOWNERZORDER);
+            // Windows minimised by an earlier save stay recorded: a refused
+            // change back to a window comes here again still in full screen.
             if (m_setting->IsFullscreen())
-                CWindowPlacementKeeper::Instance().SaveAndMinimize(m_hWnd);
+                CWindowPlacementKeeper::Instance().SaveAndMinimize(m_hWnd, false);
         } else {
             CWindowLayout layout = LayoutFor(m_setting);
             LONG style = GetWindowLongA(m_hWnd, GWL_STYLE);

@@ -967,13 +967,34 @@ Outline OutlineOf(HWND main) {
     return outline;
 }
 
+// A left click at a client point of a full-screen window, which holds the X
+// pointer where SetCursorPos cannot move it: the pointer is sent there as
+// input, again and again, as Wine takes the X server's place of it once its
+// own is 100 ms old.
+void HeldPointerClick(HWND main, POINT at) {
+    POINT screen = at;
+    ClientToScreen(main, &screen);
+    auto send = [&](DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = LONG(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+        input.mi.dy = LONG(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        SendInput(1, &input, sizeof input);
+    };
+    for (int tick = 0; tick < 60; ++tick) {
+        send(tick == 20 ? MOUSEEVENTF_LEFTDOWN : tick == 40 ? MOUSEEVENTF_LEFTUP : 0);
+        Sleep(30);
+    }
+}
+
 // The clipped window switched to full screen from the menu loses its
 // outline, so every point of the screen is the window's, and the user's
-// maximised window makes room; it is maximised again once the program ends.
-// (Back in a window the outline is set again as at the start; that switch
-// is not driven here: in full screen Wine holds the pointer in the window,
-// where another program cannot move it to the menu's mark.)
-TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenFromTheMenuLosesItsOutline) {
+// maximised window makes room. Switched back, the window has its outline
+// again and the user's window is maximised again; where the device refuses
+// the window (Wine does here), the program stays in full screen as it was.
+// Either way the user's window is maximised once the program ends.
+TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenAndBackFromTheMenu) {
     std::vector<int> values = ConfigValues(ConfigText(false));
     values[CFG_CENTRE_X] = WIDTH / 2; // the window's corner at the screen's
     values[CFG_CENTRE_Y] = HEIGHT / 2;
@@ -1004,6 +1025,22 @@ TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenFromTheMenuLosesItsOutline) 
     EXPECT_FALSE(OutlineOf(main).shaped);
     EXPECT_TRUE(IsIconic(user.maximised));
     EXPECT_EQ(ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE), 2);
+
+    HeldPointerClick(main, MenuPoint(main, MARK_X[0], MarkY(1)));
+    Sleep(3000);
+    ASSERT_FALSE(HasEnded(p));
+    const bool windowed = ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE) == 0;
+    std::printf("back to the clipped window: %s\n", windowed ? "done" : "refused by the device");
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, windowed ? WIDTH : 640);
+    EXPECT_EQ(client.bottom, windowed ? HEIGHT : 480);
+    outline = OutlineOf(main);
+    if (windowed) {
+        EXPECT_TRUE(outline.shaped && !outline.corner && outline.middle);
+    } else {
+        EXPECT_FALSE(outline.shaped);
+    }
+    EXPECT_EQ(IsIconic(user.maximised) != FALSE, !windowed);
 
     PostEscape(main);
     EXPECT_EQ(WaitForExit(p), 0);
