@@ -446,7 +446,10 @@ void CRenderer::PresentFrame() {
                 m_deviceLostCallback(1);
             m_device->EndScene();
             ReleaseAllDeviceObjects();
-            if (ResetDevice() == 0) {
+            if (ResetDevice() != 0) {
+                if (m_deviceLostCallback)
+                    m_deviceLostCallback(0);
+            } else {
                 RestoreAllDeviceObjects();
                 m_clearColor = CLEAR_COLOR;
                 m_clearDepth = 1.0f;

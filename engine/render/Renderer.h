@@ -76,7 +76,8 @@ public:
     float GetLastFrameTime() const { return m_lastFrameTime; }
     float GetStepAccumulator() const { return m_fixedStep.GetAccumulator(); }
 
-    // Minimises the other windows on 1 and puts them back on 0.
+    // Told of a lost device: 1 just before a reset, 0 at a frame while it
+    // stays lost and after a reset that failed.
     using DeviceLostCallback = void (*)(int);
     void SetDeviceLostCallback(DeviceLostCallback callback) { m_deviceLostCallback = callback; }
 

@@ -1,5 +1,8 @@
 #include "platform/archive/FileReplace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #ifdef _WIN32
@@ -31,7 +34,64 @@ bool FlushToDisk(FILE* file) {
 #endif
 }
 
+// Creates a file for writing that must not exist yet; null when it does or
+// cannot be made.
+FILE* CreateNewFile(const char* path) {
+#ifdef _WIN32
+    const int descriptor = _open(path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    FILE* file = descriptor >= 0 ? _fdopen(descriptor, "wb") : nullptr;
+    if (descriptor >= 0 && !file)
+        _close(descriptor);
+#else
+    const int descriptor = open(path, O_CREAT | O_EXCL | O_WRONLY, 0644);
+    FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (descriptor >= 0 && !file)
+        close(descriptor);
+#endif
+    return file;
+}
+
+// The highest number a kept copy's name takes; far more than a user keeps.
+const int FREE_NAME_LIMIT = 9999;
+
 } // namespace
+
+bool CopyToFreeName(const char* source, const std::string& stem, const std::string& extension, std::string& kept) {
+    kept.clear();
+    FILE* in = OpenForReadingDenyWrite(source);
+    if (!in)
+        return false;
+    FILE* out = nullptr;
+    std::string name;
+    for (int n = 1; n <= FREE_NAME_LIMIT && !out; ++n) {
+        name = stem + "-" + std::to_string(n) + extension;
+        errno = 0;
+        out = CreateNewFile(name.c_str());
+        if (!out && errno != EEXIST)
+            break;
+    }
+    bool copied = out != nullptr;
+    uint8_t chunk[4096];
+    while (copied) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, in);
+        if (got > 0 && std::fwrite(chunk, 1, got, out) != got)
+            copied = false;
+        if (got < sizeof chunk) {
+            copied = copied && !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    if (out) {
+        copied = FlushToDisk(out) && copied;
+        copied = std::fclose(out) == 0 && copied;
+        if (!copied)
+            std::remove(name.c_str());
+    }
+    if (copied)
+        kept = name;
+    return copied;
+}
 
 FileReadResult ReadWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes) {
     bytes.clear();

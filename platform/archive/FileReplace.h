@@ -19,6 +19,11 @@ enum FileReadResult {
 // Windows others are denied write access while it is read.
 FileReadResult ReadWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes);
 
+// Copies the file at source to the first name "<stem>-<n><extension>" (n from
+// 1) that no file has yet, never replacing one. True on success, with the
+// name used in kept.
+bool CopyToFreeName(const char* source, const std::string& stem, const std::string& extension, std::string& kept);
+
 // Replaces target by source in one step (the target may exist). True on success.
 bool ReplaceFileAtomically(const char* source, const char* target);
 

@@ -22,5 +22,5 @@ int RunWinApp(HINSTANCE instance) {
         return 1;
     g_app->m_hInstance = instance;
     g_app->InitInstance();
-    return 0;
+    return g_app->ExitInstance();
 }

@@ -13,6 +13,8 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance() = 0;
+    // Called once InitInstance has returned; its result is the program's exit code.
+    virtual int ExitInstance() { return 0; }
 
     HINSTANCE m_hInstance = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "shell/app/MascotApp.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/drawlist/DrawList.h"
 #include "engine/textconsole/Console.h"
@@ -37,11 +41,44 @@ const char* const MISSING_DATA_TEXT =
     "Ahttp://www.tavelune.example/\x82\xf0\x82\xb2\x97\x97\x89\xba\x82\xb3\x82\xa2\x81"
     "B";
 
+// 保存されたゲームを読み込めませんでした。 / 次回の起動では新しいゲームが始まります。
+// 読み込めなかったファイルは「(name)」として残してあります。
+const char* const UNREAD_STATE_TEXT =
+    "\x95\xdb\x91\xb6\x82\xb3\x82\xea\x82\xbd\x83Q\x81[\x83\x80\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82"
+    "\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
+    "B\n\n\x8e\x9f\x89\xf1\x82\xcc\x8bN\x93\xae\x82\xc5\x82\xcd\x90V\x82\xb5\x82\xa2\x83Q\x81[\x83\x80\x82\xaa\x8en\x82"
+    "\xdc\x82\xe8\x82\xdc\x82\xb7\x81"
+    "B\n\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xc8\x82\xa9\x82\xc1\x82\xbd\x83t\x83@\x83"
+    "C\x83\x8b\x82\xcd\x81u%s\x81v\x82\xc6\x82\xb5\x82\xc4\x8e"
+    "c\x82\xb5\x82\xc4\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
+    "B";
+// 保存されたゲームを読み込めませんでした。 / ファイル「tavelune.dat」はそのまま残してあります。
+const char* const UNREAD_STATE_LEFT_TEXT =
+    "\x95\xdb\x91\xb6\x82\xb3\x82\xea\x82\xbd\x83Q\x81[\x83\x80\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82"
+    "\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
+    "B\n\n\x83t\x83@\x83"
+    "C\x83\x8b\x81utavelune.dat\x81v\x82\xcd\x82\xbb\x82\xcc\x82\xdc\x82\xdc\x8e"
+    "c\x82\xb5\x82\xc4\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
+    "B";
+
 namespace {
 
 void ShowFailureBox(const char* text) {
     MessageBoxW(nullptr, WideFromCodePage932(text).c_str(), WideFromCodePage932(STARTUP_FAILURE_CAPTION).c_str(),
                 MB_ICONWARNING);
+}
+
+// The end of a failed start: what set-up built goes, the main window (and
+// with it the tray icon) is destroyed and the user's other windows are put
+// back before the process ends with code 1.
+void EndAfterFailure() {
+    CAppController::Instance().TearDown();
+    CMascotApp* app = GetMascotApp();
+    HWND main = app ? app->GetMainWindow() : nullptr;
+    if (main && IsWindow(main))
+        DestroyWindow(main);
+    CWindowPlacementKeeper::Instance().RestoreAll();
+    std::exit(1);
 }
 
 } // namespace
@@ -89,9 +126,24 @@ BOOL CMascotApp::InitInstance() {
     }
     if (ready)
         controller.Run();
+    else if (setting->WasStateRefused())
+        ShowUnreadStateBox(setting->GetRefusedStateCopy());
     controller.TearDown();
     CWindowPlacementKeeper::Instance().RestoreAll();
     return FALSE;
+}
+
+void CMascotApp::ShowUnreadStateBox(const std::string& keptAs) {
+    std::string text;
+    if (keptAs.empty()) {
+        text = UNREAD_STATE_LEFT_TEXT;
+    } else {
+        std::vector<char> filled(std::strlen(UNREAD_STATE_TEXT) + keptAs.size() + 1);
+        std::snprintf(filled.data(), filled.size(), UNREAD_STATE_TEXT, keptAs.c_str());
+        text = filled.data();
+    }
+    ShowFailureBox(text.c_str());
+    m_exitCode = 1;
 }
 
 void CMascotApp::LoadCursors() {
@@ -117,21 +169,17 @@ void OnStartupFailure() {
         setting->ResetDefaults(false);
         setting->SaveConfig();
     }
-    controller.TearDown();
-    std::exit(1);
+    EndAfterFailure();
 }
 
 void OnMissingData() {
     CSplashThread::Close(0);
     ShowFailureBox(MISSING_DATA_TEXT);
-    CAppController::Instance().TearDown();
-    std::exit(1);
+    EndAfterFailure();
 }
 
 void OnDeviceLostChange(int lost) {
     CMascotApp* app = GetMascotApp();
-    if (lost)
-        CWindowPlacementKeeper::Instance().SaveAndMinimize(app ? app->GetMainWindow() : nullptr);
-    else
-        CWindowPlacementKeeper::Instance().RestoreAll();
+    ISetting* setting = CAppController::Instance().GetSetting();
+    KeepDesktopAroundDeviceReset(lost, setting && setting->IsFullscreen(), app ? app->GetMainWindow() : nullptr);
 }

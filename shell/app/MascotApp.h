@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "platform/framework/WinApp.h"
 #include "shell/mascot/PointerZone.h"
 
@@ -12,6 +14,7 @@ public:
     static constexpr const char* MUTEX_NAME = "TAVELUNE_VESKO";
 
     BOOL InitInstance() override;
+    int ExitInstance() override { return m_exitCode; }
 
     HCURSOR GetCursor(int index) const;
     bool IsScreenSaverRun() const { return m_screenSaver; }
@@ -19,10 +22,14 @@ public:
 
 private:
     void LoadCursors();
+    // The saved game was refused: the box says so and names the copy kept
+    // of it (empty: none could be made); the program ends with code 1.
+    void ShowUnreadStateBox(const std::string& keptAs);
 
     HCURSOR m_cursors[CURSOR_COUNT] = {};
     bool m_screenSaver = false;
     HWND m_mainWindow = nullptr;
+    int m_exitCode = 0;
 };
 
 CMascotApp* GetMascotApp();
@@ -32,10 +39,16 @@ CMascotApp* GetMascotApp();
 void OnStartupFailure();
 // A resource is missing during set-up: the splash goes, a box says so, exit code 1.
 void OnMissingData();
-// The renderer's device-lost callback: 1 before a reset, 0 while still lost.
+// The renderer's device-lost callback (DeviceResetStage): in full screen the
+// user's maximised windows make room before a reset and come back while it
+// stays lost.
 void OnDeviceLostChange(int lost);
 
 // The texts of the two boxes, code page 932.
 extern const char* const STARTUP_FAILURE_TEXT;
 extern const char* const MISSING_DATA_TEXT;
 extern const char* const STARTUP_FAILURE_CAPTION;
+// The refused saved game's box: with the name of its kept copy (a %s), or
+// saying the file was left as it is.
+extern const char* const UNREAD_STATE_TEXT;
+extern const char* const UNREAD_STATE_LEFT_TEXT;

@@ -78,10 +78,12 @@ void CMascotWnd::ApplyOutline() {
 }
 
 void CMascotWnd::SetOutline(HRGN region) {
-    if (!m_hWnd || m_setting->IsFullscreen())
+    if (!m_hWnd)
         return;
     SetWindowRgn(m_hWnd, nullptr, FALSE);
-    if (region) {
+    // Full screen is the whole screen: an outline kept from the window
+    // before would leave points of it that are not the window's.
+    if (region && !m_setting->IsFullscreen()) {
         HRGN copy = CreateRectRgn(0, 0, 0, 0);
         if (copy && CombineRgn(copy, region, nullptr, RGN_COPY) != ERROR) {
             // The window owns the region it is given.
@@ -160,8 +162,10 @@ void CMascotWnd::AddTrayIcon() {
     data.uID = TRAY_ICON_ID;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_MASCOT_TRAY;
-    data.hIcon =
+    // Loaded at its small size, so not shared: the window destroys it.
+    m_trayIconImage =
         static_cast<HICON>(LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_MASCOT), IMAGE_ICON, 16, 16, 0));
+    data.hIcon = m_trayIconImage;
     lstrcpynA(data.szTip, WindowTitle, sizeof data.szTip);
     m_trayIcon = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
 }
@@ -177,6 +181,12 @@ void CMascotWnd::RemoveTrayIcon() {
     m_trayIcon = false;
 }
 
+void CMascotWnd::DestroyTrayIconImage() {
+    if (m_trayIconImage)
+        DestroyIcon(m_trayIconImage);
+    m_trayIconImage = nullptr;
+}
+
 void CMascotWnd::ShowTrayMenu() {
     HMENU menu = LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_TRAY_MENU));
     if (!menu)
@@ -186,6 +196,9 @@ void CMascotWnd::ShowTrayMenu() {
         GetCursorPos(&at);
         SetForegroundWindow(m_hWnd);
         TrackPopupMenu(child, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+        // A message after the menu's loop lets the next tray menu close
+        // when the user clicks elsewhere.
+        PostMessageA(m_hWnd, WM_NULL, 0, 0);
     }
     DestroyMenu(menu);
 }
@@ -248,6 +261,7 @@ LRESULT CMascotWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
         RemoveTrayIcon();
+        DestroyTrayIconImage();
         ::ShowWindow(m_hWnd, SW_HIDE);
         return Default(message, wParam, lParam);
     case WM_NCDESTROY:
@@ -309,8 +323,10 @@ LRESULT CMascotWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == 0) {
             SetWindowPos(m_hWnd, nullptr, 0, 0, m_setting->GetWidth(), m_setting->GetHeight(),
                          SWP_NOZORDER | SWP_NOMOVE | SWP_NOOWNERZORDER);
+            // Windows minimised by an earlier save stay recorded: a refused
+            // change back to a window comes here again still in full screen.
             if (m_setting->IsFullscreen())
-                CWindowPlacementKeeper::Instance().SaveAndMinimize(m_hWnd);
+                CWindowPlacementKeeper::Instance().SaveAndMinimize(m_hWnd, false);
         } else {
             CWindowLayout layout = LayoutFor(m_setting);
             LONG style = GetWindowLongA(m_hWnd, GWL_STYLE);

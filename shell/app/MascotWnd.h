@@ -36,6 +36,7 @@ private:
     void ShowTrayMenu();
     void AddTrayIcon();
     void RemoveTrayIcon();
+    void DestroyTrayIconImage();
     bool IsSwallowedSysCommand(WPARAM command) const;
 
     ISetting* m_setting;
@@ -45,4 +46,5 @@ private:
     POINT m_startCursor = {0, 0};
     bool m_moved = false;
     bool m_trayIcon = false;
+    HICON m_trayIconImage = nullptr;
 };

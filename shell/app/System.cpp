@@ -136,7 +136,10 @@ bool CSystem::SetUp(HWND mainWindow) {
     // The skies and lights of the start time before the first frame.
     m_world->Update(*m_render, 0.0f);
     if (!m_setting->GetClearMode() && !m_setting->LoadState()) {
-        m_setting->SetClearMode(true);
+        // The next start begins afresh, unless the refused file could not be
+        // kept elsewhere: then it is not given up.
+        if (!m_setting->WasStateRefused() || !m_setting->GetRefusedStateCopy().empty())
+            m_setting->SetClearMode(true);
         return false;
     }
     m_setting->SetClearMode(false);

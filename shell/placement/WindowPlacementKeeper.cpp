@@ -15,8 +15,9 @@ CWindowPlacementKeeper& CWindowPlacementKeeper::Instance() {
     return keeper;
 }
 
-void CWindowPlacementKeeper::SaveAndMinimize(HWND except) {
-    m_saved.clear();
+void CWindowPlacementKeeper::SaveAndMinimize(HWND except, bool forgetEarlier) {
+    if (forgetEarlier)
+        m_saved.clear();
     m_except = except;
     m_desktop = GetDesktopWindow();
     EnumWindows(SaveOne, reinterpret_cast<LPARAM>(this));
@@ -36,12 +37,18 @@ BOOL CALLBACK CWindowPlacementKeeper::SaveOne(HWND window, LPARAM self) {
     const RECT& normal = placement.rcNormalPosition;
     if (normal.right - normal.left <= 0 || normal.bottom - normal.top <= 0)
         return TRUE;
-    keeper->m_saved.emplace(window, placement);
+    Saved saved = {placement, {}};
+    if (!GetWindowRect(window, &saved.screen))
+        saved.screen = normal;
+    keeper->m_saved.emplace(window, saved);
     if (IsMaximised(placement)) {
         WINDOWPLACEMENT minimised = placement;
         minimised.showCmd = SW_SHOWMINNOACTIVE;
         minimised.flags &= ~UINT(WPF_RESTORETOMAXIMIZED);
-        SetWindowPlacement(window, &minimised);
+        // Where another program's placement cannot be set (Wine), the window
+        // is asked to minimise itself.
+        if (!SetWindowPlacement(window, &minimised))
+            ShowWindow(window, SW_SHOWMINNOACTIVE);
     }
     return TRUE;
 }
@@ -58,12 +65,23 @@ BOOL CALLBACK CWindowPlacementKeeper::RestoreOne(HWND window, LPARAM self) {
     auto found = keeper->m_saved.find(window);
     if (found == keeper->m_saved.end())
         return TRUE;
-    const WINDOWPLACEMENT& placement = found->second;
-    const RECT& r = placement.rcNormalPosition;
+    const WINDOWPLACEMENT& placement = found->second.placement;
+    const RECT& r = found->second.screen;
     if (placement.showCmd == SW_SHOWNORMAL)
         SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOZORDER);
-    else if (IsMaximised(placement))
-        SetWindowPlacement(window, &placement);
+    else if (IsMaximised(placement) && !SetWindowPlacement(window, &placement))
+        ShowWindow(window, SW_SHOWMAXIMIZED);
     return TRUE;
+}
+
+void KeepDesktopAroundDeviceReset(int stage, bool fullscreen, HWND mainWindow) {
+    if (!fullscreen)
+        return;
+    // The windows minimised before stay recorded, so that the end of full
+    // screen still puts them back.
+    if (stage == DEVICE_RESETTING)
+        CWindowPlacementKeeper::Instance().SaveAndMinimize(mainWindow, false);
+    else if (stage == DEVICE_STILL_LOST)
+        CWindowPlacementKeeper::Instance().RestoreAll();
 }

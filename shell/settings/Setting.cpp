@@ -6,6 +6,7 @@
 
 #include "engine/archive/DataFolder.h"
 #include "engine/core/DeleteOwned.h"
+#include "platform/archive/FileReplace.h"
 #include "shell/settings/SettingHost.h"
 #include "shell/settings/SettingSystem.h"
 #include "shell/settings/WindowSizeTable.h"
@@ -89,13 +90,29 @@ bool CSetting::LoadState() {
                         "a fresh state");
         return true;
     case SR_TOO_NEW:
-        m_keepStateFile = true;
         m_host.WriteLog("tavelune.dat: written by a newer version; it is not loaded and will not be overwritten");
+        RefuseStateFile(path);
         return false;
     default:
-        m_keepStateFile = true;
         m_host.WriteLog("tavelune.dat: the file is damaged; it is not loaded and will not be overwritten");
+        RefuseStateFile(path);
         return false;
+    }
+}
+
+void CSetting::RefuseStateFile(const std::string& path) {
+    m_keepStateFile = true;
+    m_stateRefused = true;
+    // Kept under a name of its own before anything can write the state file;
+    // the screen-saver run writes nothing and leaves the file where it is.
+    std::string kept;
+    if (!m_noSave && CopyToFreeName(path.c_str(), DataFilePath(REFUSED_STATE_STEM), REFUSED_STATE_EXTENSION, kept)) {
+        const size_t slash = kept.find_last_of("/\\");
+        m_refusedStateCopy = slash == std::string::npos ? kept : kept.substr(slash + 1);
+        m_host.WriteLog(("tavelune.dat: a copy is kept as " + m_refusedStateCopy).c_str());
+    } else {
+        m_refusedStateCopy.clear();
+        m_host.WriteLog("tavelune.dat: no copy could be made; the file stays as it is");
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/console/ConsoleObject.h"
 #include "shell/settings/LaunchConfig.h"
 #include "shell/state/SavedState.h"
@@ -57,6 +59,11 @@ public:
 
     void SetSystem(ISettingSystem* system) { m_system = system; }
     bool GetClearMode() const;
+    // True once LoadState has refused a state file (damaged or newer); the
+    // name beside the program under which a copy of it is kept, or empty
+    // when no copy could be made (the file then stays as it is).
+    bool WasStateRefused() const { return m_stateRefused; }
+    const std::string& GetRefusedStateCopy() const { return m_refusedStateCopy; }
     const CLaunchConfig& GetLaunchConfig() const { return *m_config; }
 
     void ResetDefaults(bool initial) override;
@@ -96,6 +103,7 @@ private:
     // put the old value back when the device refuses the new one.
     void ChangeWindowValue(int index, int value, int highest);
     void RememberCamera(const CSavedState& state);
+    void RefuseStateFile(const std::string& path);
 
     ISettingSystem* m_system = nullptr;
     bool m_noSave = false;
@@ -105,6 +113,8 @@ private:
     // A state file that was there but refused or unreadable stays as it is
     // for this run.
     bool m_keepStateFile = false;
+    bool m_stateRefused = false;
+    std::string m_refusedStateCopy;
     // The last finite camera read or saved: what a save writes when the
     // camera it is handed is not finite.
     float m_lastCameraDistance = SAVED_CAMERA_DEFAULT_DISTANCE;

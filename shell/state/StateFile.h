@@ -11,6 +11,9 @@
 
 const uint32_t STATE_FILE_VERSION = 0x10000;
 const char* const STATE_FILE_NAME = "tavelune.dat";
+// A refused state file is kept as "tavelune-unread-<n>.dat".
+const char* const REFUSED_STATE_STEM = "tavelune-unread";
+const char* const REFUSED_STATE_EXTENSION = ".dat";
 // Far beyond what the catalogue can fill; a longer file is not ours.
 const size_t STATE_FILE_MAX_BYTES = 1u << 20;
 

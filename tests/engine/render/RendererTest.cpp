@@ -586,6 +586,17 @@ TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
     EXPECT_EQ((device.constants[74]), (std::array<float, 4>{1, 1, 1, 1}));
     EXPECT_EQ(ReadInitLog(),
               "Start Initial Window Mode...\nUse Hardware Processing\n" + Tries("D3DFMT_X8R8G8B8", GROUP0, 1));
+    EXPECT_EQ(device.Count("lost 0"), 0);
+
+    // A reset that fails leaves the device lost, and says so.
+    device.presentResults = {D3DERR_DEVICELOST};
+    d3d.accepted = {};
+    renderer.passes = 0;
+    device.calls.clear();
+    renderer.Run();
+    const int resetting = device.Find("lost 1");
+    ASSERT_GE(resetting, 0);
+    EXPECT_GT(device.Find("lost 0", resetting), resetting);
 }
 
 TEST_F(RendererTest, PacingSleepsTheRestOfThePeriodOnlyInAWindow) {

@@ -93,3 +93,35 @@ TEST_F(FileReplace, WholeFileReadIsBounded) {
     EXPECT_EQ(ReadWholeFile(TARGET, 10000, bytes), FR_OK);
     EXPECT_EQ(bytes.size(), 10000u);
 }
+
+// Each copy takes a name of its own: a later copy, of another file or of the
+// same one, never replaces an earlier one.
+TEST_F(FileReplace, CopiesTakeTheFirstFreeNameAndReplaceNothing) {
+    const std::string stem = "file_replace_kept";
+    auto name = [&](int n) { return stem + "-" + std::to_string(n) + ".bin"; };
+    for (int n = 1; n <= 3; ++n)
+        std::remove(name(n).c_str());
+    WriteRaw(name(2).c_str(), "someone else's");
+    const struct {
+        std::string bytes;
+        int expected; // the number of the name it takes
+    } copies[] = {{"first", 1}, {std::string("\0\xff second", 9), 3}};
+    for (const auto& copy : copies) {
+        WriteRaw(TARGET, copy.bytes);
+        std::string kept;
+        ASSERT_TRUE(CopyToFreeName(TARGET, stem, ".bin", kept));
+        EXPECT_EQ(kept, name(copy.expected));
+        EXPECT_EQ(ReadRaw(kept.c_str()), copy.bytes);
+        EXPECT_EQ(ReadRaw(TARGET), copy.bytes); // the source stays
+    }
+    EXPECT_EQ(ReadRaw(name(1).c_str()), "first");
+    EXPECT_EQ(ReadRaw(name(2).c_str()), "someone else's");
+
+    std::string kept = "stale";
+    std::remove(TARGET);
+    EXPECT_FALSE(CopyToFreeName(TARGET, stem, ".bin", kept)); // nothing to copy
+    EXPECT_EQ(kept, "");
+    EXPECT_FALSE(Exists(name(4).c_str()));
+    for (int n = 1; n <= 3; ++n)
+        std::remove(name(n).c_str());
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,77 +320,213 @@ TEST_F(Deskmate, EscapeTapWithinOnePumpEndsIt) {
     EXPECT_TRUE(ParseState(ReadBytes(State())).ok);
 }
 
-TEST_F(Deskmate, HostileStateFileIsNeitherFatalNorOverwritten) {
+// The text of a message box of the process: its longest static text.
+struct BoxText {
+    std::wstring text;
+};
+
+BOOL CALLBACK LongestStatic(HWND child, LPARAM param) {
+    wchar_t cls[16] = {}, text[512] = {};
+    GetClassNameW(child, cls, 16);
+    GetWindowTextW(child, text, 512);
+    auto* box = reinterpret_cast<BoxText*>(param);
+    if (std::wstring(cls) == L"Static" && std::wcslen(text) > box->text.size())
+        box->text = text;
+    return TRUE;
+}
+
+// Waits for a message box of the process, takes its text and closes it with
+// OK; empty when none showed before the process ended or within the time.
+std::wstring TakeMessageBox(const PROCESS_INFORMATION& p, DWORD timeoutMs = 60000) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindVisible(p.dwProcessId, "", "#32770")) != nullptr || HasEnded(p); }, timeoutMs);
+    if (!box)
+        return L"";
+    BoxText found;
+    EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(&found));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return found.text;
+}
+
+std::string KeptStatePath(int n) { return Here() + "tavelune-unread-" + std::to_string(n) + ".dat"; }
+
+// A saved game that cannot be read ends the start with a box that says so
+// and names the copy kept of the file; the exit code says it failed. The
+// next start begins a new game, and the copies stay.
+TEST_F(Deskmate, UnreadableSavedGameIsReportedAndKeptAside) {
     const std::string files[] = {
         std::string("\x01\x00\x01\x00", 4) + std::string(24, '\0'),                      // a newer version
         std::string("\x00\x00\x01\x00\x00\x00", 6),                                      // cut short
         std::string("\x00\x00\x01\x00", 4) + std::string(16, '\0') + "\xff\xff\xff\x7f", // items beyond the file
-        std::string(4096, '\xff'),
+        std::string(4096, '\xff'),                                                       // random bytes
     };
-    for (const std::string& hostile : files) {
+    const int count = int(sizeof files / sizeof files[0]);
+    for (int n = 1; n <= count + 1; ++n)
+        DeleteFileA(KeptStatePath(n).c_str());
+    for (int i = 0; i < count; ++i) {
+        const std::string& hostile = files[i];
+        SCOPED_TRACE(hostile.size());
         WriteBytes(State(), hostile);
         DeleteFileA(Config().c_str());
         PROCESS_INFORMATION p = Start();
         ASSERT_NE(p.hProcess, nullptr);
-        // Set-up refuses the file: the window shows, the loop is skipped.
-        EXPECT_EQ(WaitForExit(p, 60000), 0) << hostile.size();
+        const std::wstring text = TakeMessageBox(p);
+        const std::string name = "tavelune-unread-" + std::to_string(i + 1) + ".dat";
+        EXPECT_NE(text.find(std::wstring(name.begin(), name.end())), std::wstring::npos);
+        EXPECT_EQ(WaitForExit(p, 60000), 1);
         EXPECT_EQ(ReadBytes(State()), hostile);
+        EXPECT_EQ(ReadBytes(KeptStatePath(i + 1)), hostile);
         std::vector<int> values = ConfigValues(ReadBytes(Config()));
         ASSERT_EQ(values.size(), 11u);
         EXPECT_EQ(values[10], 1); // the next start begins afresh
     }
-    // And so it does: the file is not read, and the run's end replaces it.
+    // And so it does: the file is not read, and the run's end replaces it;
+    // the kept copies are as they were.
     PROCESS_INFORMATION p = Start();
     HWND main = WaitForMain(p);
     ASSERT_NE(main, nullptr);
-    PostMessageA(main, WM_CLOSE, 0, 0);
+    Sleep(1000);
+    PostEscape(main);
     EXPECT_EQ(WaitForExit(p), 0);
     ExpectFreshGame(ParseState(ReadBytes(State())));
     EXPECT_EQ(ConfigValues(ReadBytes(Config())).at(10), 0);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(ReadBytes(KeptStatePath(i + 1)), files[i]) << i;
+        DeleteFileA(KeptStatePath(i + 1).c_str());
+    }
+    EXPECT_FALSE(Exists(KeptStatePath(count + 1)));
 }
 
-// The screen saver takes the whole screen with a full-screen device. Where
-// the display cannot switch to its mode (a bare X server), the device
-// set-up fails and the program ends with code 1 after its box; either way
-// it writes no file: the settings it found stay as they were.
-TEST_F(Deskmate, ScreenSaverRunsFullScreenAndSavesNothing) {
-    std::string config = "// a\n0\n// b\n1\n// c\n1\n// d\n0\n// e\n0\n// f\n500\n// g\n400\n"
-                         "// h\n0\n// i\n0\n// j\n1\n// k\n0\n";
-    WriteBytes(Config(), config);
+// The user's own windows while deskmate runs: a maximised one and a normal
+// one, owned by a thread of their own that answers their messages (deskmate
+// minimises and restores them through messages, which wait for an answer).
+class UserWindows {
+public:
+    UserWindows() {
+        m_ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = CreateThread(nullptr, 0, Run, this, 0, &m_threadId);
+        WaitForSingleObject(m_ready, 10000);
+    }
+    ~UserWindows() {
+        PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(m_thread, 10000);
+        CloseHandle(m_thread);
+        CloseHandle(m_ready);
+    }
+    HWND maximised = nullptr, normal = nullptr;
+
+private:
+    static DWORD WINAPI Run(void* param) {
+        auto* self = static_cast<UserWindows*>(param);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "DeskmateTestUserWindow";
+        RegisterClassA(&wc);
+        auto make = [](const char* title, int x, int y) {
+            return CreateWindowExA(0, "DeskmateTestUserWindow", title, WS_OVERLAPPEDWINDOW, x, y, 300, 200, nullptr,
+                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+        };
+        self->maximised = make("editor", 60, 60);
+        self->normal = make("notes", 700, 520);
+        ShowWindow(self->normal, SW_SHOWNORMAL);
+        ShowWindow(self->maximised, SW_SHOWMAXIMIZED);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue
+        SetEvent(self->m_ready);
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        DestroyWindow(self->maximised);
+        DestroyWindow(self->normal);
+        return 0;
+    }
+    HANDLE m_ready = nullptr, m_thread = nullptr;
+    DWORD m_threadId = 0;
+};
+
+std::string Environment(const char* name) {
+    char value[128] = {};
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+// Runs on the test session's screen of 640 x 480 (the X display that
+// DESKMATE_FULLSCREEN_DISPLAY names), where the full-screen mode that
+// deskmate asks for holds; ctest's shell_fullscreen puts the whole test
+// program there, and deskmate inherits it.
+class FullScreen : public Deskmate {
+protected:
+    void SetUp() override {
+        Deskmate::SetUp();
+        const std::string screen = Environment("DESKMATE_FULLSCREEN_DISPLAY");
+        ASSERT_FALSE(screen.empty()) << "no 640 x 480 screen: run under scripts/xsession";
+        ASSERT_EQ(Environment("DISPLAY"), screen) << "not on the 640 x 480 screen: run through ctest";
+    }
+};
+
+const std::string SCREEN_SAVER_CONFIG = "// a\n0\n// b\n0\n// c\n1\n// d\n0\n// e\n0\n// f\n500\n// g\n400\n"
+                                        "// h\n0\n// i\n0\n// j\n1\n// k\n0\n";
+
+// The screen saver takes the whole screen with a full-screen device; the
+// user's maximised window makes room meanwhile. A pointer move of 30 pixels
+// or less on each axis leaves it running, one more ends it; it writes no
+// file, and the user's window is maximised again.
+TEST_F(FullScreen, ScreenSaverSavesNothingAndEndsOnAPointerMove) {
+    WriteBytes(Config(), SCREEN_SAVER_CONFIG);
     DeleteFileA((Here() + "init.log").c_str());
+    UserWindows user;
+    ASSERT_TRUE(IsZoomed(user.maximised));
+    const POINT start = {300, 300};
+    SetCursorPos(start.x, start.y);
     PROCESS_INFORMATION p = Start("/s");
-    ASSERT_NE(p.hProcess, nullptr);
-    bool ranFullScreen = false, failedBox = false;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            if (HasEnded(p))
-                return true;
-            if (HWND box = FindVisible(p.dwProcessId, "", "#32770")) {
-                failedBox = true;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                return false;
-            }
-            HWND main = FindVisible(p.dwProcessId, MAIN_TITLE);
-            if (main && !ranFullScreen) {
-                Sleep(2000);
-                RECT r;
-                GetWindowRect(main, &r);
-                EXPECT_EQ(r.left, 0);
-                EXPECT_EQ(r.top, 0);
-                EXPECT_FALSE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-                ranFullScreen = !HasEnded(p) && !failedBox;
-                if (ranFullScreen)
-                    PostMessageA(main, WM_KEYDOWN, 'A', 0); // any key ends it
-            }
-            return false;
-        },
-        60000));
-    long code = WaitForExit(p);
-    EXPECT_EQ(code, failedBox ? 1 : 0);
-    EXPECT_TRUE(ranFullScreen || failedBox);
-    EXPECT_EQ(ReadBytes(Here() + "init.log").compare(0, 30, "Start Initial FullScreen Mode."), 0);
-    EXPECT_EQ(ReadBytes(Config()), config);
+    HWND main = WaitForDrawn(p);
+    ASSERT_NE(main, nullptr) << "no full-screen run; init.log: " << ReadBytes(Here() + "init.log");
+    EXPECT_EQ(FindVisible(p.dwProcessId, "", "#32770"), nullptr);
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.bottom, 480);
+    EXPECT_FALSE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(IsIconic(user.maximised));
+    EXPECT_FALSE(IsIconic(user.normal));
+
+    const POINT within[] = {{start.x + 30, start.y}, {start.x - 30, start.y + 30}, {start.x, start.y - 30}};
+    for (const POINT& at : within) {
+        SetCursorPos(at.x, at.y);
+        Sleep(1000);
+        EXPECT_FALSE(HasEnded(p)) << at.x << ", " << at.y;
+    }
+    SetCursorPos(start.x, start.y + 31);
+    EXPECT_EQ(WaitForExit(p, 20000), 0);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(user.maximised) != FALSE; }, 5000));
+    const std::string log = ReadBytes(Here() + "init.log");
+    EXPECT_EQ(log.compare(0, 30, "Start Initial FullScreen Mode."), 0);
+    EXPECT_NE(log.find("Init Success"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Config()), SCREEN_SAVER_CONFIG);
     EXPECT_EQ(ReadBytes(State()), "<missing>");
+}
+
+// Where the display cannot take the full-screen mode (the test's own screen
+// of 1024 x 768), the device set-up fails: after its box the program ends
+// with code 1, and the user's maximised window is maximised again.
+TEST_F(Deskmate, FailedFullScreenStartPutsTheUserWindowsBack) {
+    std::vector<int> values = ConfigValues(ConfigText(false));
+    values[CFG_WINDOW_MODE] = 2;
+    WriteBytes(Config(), ConfigFile(values));
+    UserWindows user;
+    ASSERT_TRUE(IsZoomed(user.maximised));
+    PROCESS_INFORMATION p = Start();
+    ASSERT_NE(p.hProcess, nullptr);
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindVisible(p.dwProcessId, "", "#32770")) != nullptr || HasEnded(p); }, 60000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(IsIconic(user.maximised)); // made room for the full screen
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForExit(p), 1);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(user.maximised) != FALSE; }, 5000));
+    EXPECT_FALSE(IsIconic(user.normal));
 }
 
 RgbPicture Crop(const RgbPicture& p, int left, int top, int width, int height) {
@@ -925,6 +1062,102 @@ TEST_F(Deskmate, TheShowComesOnInTheEveningAndAClickOnItsPanelBuys) {
     ASSERT_GT(heardAfter.lookedFor, 0u) << "no register sound in the data";
     EXPECT_GE(heardAfter.found, heardAfter.lookedFor / 2) << "the register was not heard after the click";
     EXPECT_EQ(heardBefore.found, 0u);
+}
+
+// What the window's outline holds: whether it has one, and whether a corner
+// and the middle of the window are in it.
+struct Outline {
+    bool shaped, corner, middle;
+};
+
+Outline OutlineOf(HWND main) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT client;
+    GetClientRect(main, &client);
+    Outline outline = {GetWindowRgn(main, region) != ERROR, PtInRegion(region, 1, 1) != FALSE,
+                       PtInRegion(region, client.right / 2, client.bottom / 2) != FALSE};
+    DeleteObject(region);
+    return outline;
+}
+
+// A left click at a client point of a full-screen window, which holds the X
+// pointer where SetCursorPos cannot move it: the pointer is sent there as
+// input, again and again, as Wine takes the X server's place of it once its
+// own is 100 ms old.
+void HeldPointerClick(HWND main, POINT at) {
+    POINT screen = at;
+    ClientToScreen(main, &screen);
+    auto send = [&](DWORD flags) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = LONG(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+        input.mi.dy = LONG(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        SendInput(1, &input, sizeof input);
+    };
+    for (int tick = 0; tick < 60; ++tick) {
+        send(tick == 20 ? MOUSEEVENTF_LEFTDOWN : tick == 40 ? MOUSEEVENTF_LEFTUP : 0);
+        Sleep(30);
+    }
+}
+
+// The clipped window switched to full screen from the menu loses its
+// outline, so every point of the screen is the window's, and the user's
+// maximised window makes room. Switched back, the window has its outline
+// again and the user's window is maximised again; where the device refuses
+// the window (Wine does here), the program stays in full screen as it was.
+// Either way the user's window is maximised once the program ends.
+TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenAndBackFromTheMenu) {
+    std::vector<int> values = ConfigValues(ConfigText(false));
+    values[CFG_CENTRE_X] = WIDTH / 2; // the window's corner at the screen's
+    values[CFG_CENTRE_Y] = HEIGHT / 2;
+    WriteBytes(Config(), ConfigFile(values));
+    WriteBytes(State(), StateBytes(ROOM_CAMERA, 4321, {}));
+    UserWindows user;
+    PROCESS_INFORMATION p = Start();
+    HWND main = WaitForMain(p);
+    ASSERT_NE(main, nullptr);
+    Outline outline = OutlineOf(main);
+    EXPECT_TRUE(outline.shaped && !outline.corner && outline.middle);
+    EXPECT_TRUE(IsZoomed(user.maximised));
+    Sleep(1500);
+    OpenMenu(main);
+
+    ClickMenu(main, MARK_X[2], MarkY(1));
+    RECT client = {};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            GetClientRect(main, &client);
+            return client.right == 640 && client.bottom == 480;
+        },
+        10000))
+        << client.right << " x " << client.bottom;
+    Sleep(1000);
+    ASSERT_FALSE(HasEnded(p));
+    EXPECT_FALSE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(OutlineOf(main).shaped);
+    EXPECT_TRUE(IsIconic(user.maximised));
+    EXPECT_EQ(ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE), 2);
+
+    HeldPointerClick(main, MenuPoint(main, MARK_X[0], MarkY(1)));
+    Sleep(3000);
+    ASSERT_FALSE(HasEnded(p));
+    const bool windowed = ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE) == 0;
+    std::printf("back to the clipped window: %s\n", windowed ? "done" : "refused by the device");
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, windowed ? WIDTH : 640);
+    EXPECT_EQ(client.bottom, windowed ? HEIGHT : 480);
+    outline = OutlineOf(main);
+    if (windowed) {
+        EXPECT_TRUE(outline.shaped && !outline.corner && outline.middle);
+    } else {
+        EXPECT_FALSE(outline.shaped);
+    }
+    EXPECT_EQ(IsIconic(user.maximised) != FALSE, !windowed);
+
+    PostEscape(main);
+    EXPECT_EQ(WaitForExit(p), 0);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(user.maximised) != FALSE; }, 5000));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "shell/placement/WindowPlacementKeeper.h"
 
 namespace {
@@ -93,6 +95,37 @@ TEST_F(Desktop, ASecondSaveForgetsTheFirst) {
     RECT r;
     GetWindowRect(m_normal, &r);
     EXPECT_EQ(r.left, 400); // not put back: the first save was forgotten
+}
+
+// The device's loss in a windowed run touches no other window. In full
+// screen, with the maximised window minimised at the start, a reset's save
+// keeps it recorded, so that it still comes back at the end of full screen
+// (after a reset that worked) or while the device stays lost.
+TEST_F(Desktop, DeviceResetMovesOtherWindowsOnlyInFullScreenAndForgetsNone) {
+    HWND main = m_normal; // stands for the program's own window
+    CWindowPlacementKeeper& keeper = CWindowPlacementKeeper::Instance();
+    KeepDesktopAroundDeviceReset(DEVICE_RESETTING, false, main);
+    Pump();
+    EXPECT_TRUE(IsZoomed(m_maximised));
+    EXPECT_FALSE(keeper.HasSaved(m_maximised));
+
+    const int afterReset[] = {-1, DEVICE_STILL_LOST}; // -1: the reset worked; the end of full screen restores
+    for (int after : afterReset) {
+        SCOPED_TRACE(after);
+        keeper.SaveAndMinimize(nullptr); // the start in full screen
+        Pump();
+        ASSERT_TRUE(IsIconic(m_maximised));
+        KeepDesktopAroundDeviceReset(DEVICE_RESETTING, true, main);
+        Pump();
+        EXPECT_TRUE(IsIconic(m_maximised));
+        EXPECT_TRUE(keeper.HasSaved(m_maximised));
+        if (after >= 0)
+            KeepDesktopAroundDeviceReset(after, true, main);
+        else
+            keeper.RestoreAll();
+        Pump();
+        EXPECT_TRUE(IsZoomed(m_maximised));
+    }
 }
 
 } // namespace

@@ -288,22 +288,36 @@ TEST_F(Setting, StateRoundTripThroughTheSystem) {
     EXPECT_EQ(system.restored.items[1].stateCode, 2u);
 }
 
-TEST_F(Setting, RefusedStateFileIsKeptAtShutDown) {
+// A refused state file is neither loaded nor written over at shut-down, and
+// a copy of it is kept at once under a name of its own, which no later
+// refusal takes.
+TEST_F(Setting, RefusedStateFileIsKeptAtShutDownAndCopiedUnderAFreeName) {
     CArchiveWriter newer;
     newer.WriteUInt32(0x10001);
     newer.WriteFloat(1.0f);
     const std::string tooNew(newer.GetBytes().begin(), newer.GetBytes().end());
     const std::string truncated("\x00\x00\x01\x00\x00\x00", 6);
-    for (const std::string& bytes : {tooNew, truncated}) {
+    const struct {
+        std::string bytes;
+        const char* copy;
+    } refusals[] = {{tooNew, "tavelune-unread-1.dat"},
+                    {truncated, "tavelune-unread-2.dat"},
+                    {std::string(300, '\xff'), "tavelune-unread-3.dat"}};
+    for (const auto& refusal : refusals) {
         CSetting fresh("", host);
         FakeSystem freshSystem(fresh);
         fresh.SetSystem(&freshSystem);
-        WriteBytes(STATE_FILE_NAME, bytes);
+        WriteBytes(STATE_FILE_NAME, refusal.bytes);
+        EXPECT_FALSE(fresh.WasStateRefused());
         EXPECT_FALSE(fresh.LoadState());
+        EXPECT_TRUE(fresh.WasStateRefused());
+        EXPECT_EQ(fresh.GetRefusedStateCopy(), refusal.copy);
         EXPECT_FALSE(fresh.SaveState()); // the shut-down save
         EXPECT_EQ(freshSystem.calls, Calls{});
-        EXPECT_EQ(ReadFileBytes(STATE_FILE_NAME), bytes);
+        EXPECT_EQ(ReadFileBytes(STATE_FILE_NAME), refusal.bytes);
     }
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(ReadFileBytes((GetFolder() / refusal.copy).string().c_str()), refusal.bytes) << refusal.copy;
 }
 
 TEST_F(Setting, FilesLiveInTheDataFolderNotTheCurrentOne) {
