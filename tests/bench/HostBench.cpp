@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "character/Character.h"
+#include "character/item/Catalogue.h"
+#include "character/item/TextureSwap.h"
 #include "character/preload/PreloadLists.h"
 #include "character/show/TvPreload.h"
 #include "character/show/TvShowStage.h"
@@ -104,9 +106,31 @@ bool StepAnHour(const std::vector<PackedArchive>& packed, CResourceManager& regi
         }
         CCameraManager& camera;
     } focus(camera);
+    // Without meshes her materials are not loaded and no texture reaches a
+    // device: each cloth swap gets a stand-in shader and texture resource.
+    struct StandInTextures : ITextureBinder {
+        CResource* FindOrLoadTexture(const std::string& fileName) override {
+            if (CResource* found = CurrentResourceManager->Find(fileName.c_str(), RT_TEXTURE))
+                return found;
+            return new CResource(fileName.c_str(), RT_TEXTURE); // the registry's
+        }
+        void SetShaderTexture(CResource*, CResource*) override {}
+    } textures;
+    auto standInShaders = [](const TextureSwapEntry* swaps, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::string(swaps[i].material) + "::the";
+            if (!CurrentResourceManager->Find(name.c_str(), RT_SHADER))
+                new CResource(name.c_str(), RT_SHADER); // the registry's
+        }
+    };
+    for (const BodyVariantRow& row : BODY_VARIANT_ROWS)
+        standInShaders(row.swaps, row.swapCount);
+    for (const ClothRow& row : CLOTH_ROWS)
+        standInShaders(row.swaps, row.swapCount);
     CharacterScene scene;
     scene.mainRoot = mainRoot;
     scene.focus = &focus;
+    scene.textures = &textures;
     std::string missing;
     SeedRand(20261211);
     // The show as it runs without its window's drawing: she owns it.

@@ -997,25 +997,44 @@ TEST_F(Deskmate, TheShowComesOnInTheEveningAndAClickOnItsPanelBuys) {
     // outline, against the kept picture; none of the panel is cut away to the
     // desktop. The item on sale is drawn by chance, so its picture and name
     // plate are left out of the comparison, and the ticker and her below
-    // the panel move, so the rest is compared within a tolerance.
-    const RgbPicture shot = ShootWindow(main);
-    ASSERT_FALSE(shot.rgb.empty());
-    RgbPicture corner = Crop(shot, 0, 0, MARGIN + SHOW_CORNER_WIDTH, MARGIN + SHOW_CORNER_HEIGHT);
+    // the panel move, so the rest is compared within a tolerance. The panel
+    // changes first as the camera turns to the TV while the show builds up,
+    // so the show is given a few seconds to stand before the last shot counts.
+    const std::string reference = DESKMATE_SOURCE_DIR "/tests/shell/app/deskmate_show_reference.png";
+    RgbPicture kept;
+    const bool updating = UpdatingReferences();
+    if (!updating) {
+        ASSERT_TRUE(ReadRgbPng(reference, kept));
+        LeaveOutShowItem(kept, tv);
+    }
+    RgbPicture shot, corner;
+    PictureDifference show;
+    for (int settling = 0; settling < 12; ++settling) {
+        Sleep(500);
+        shot = ShootWindow(main);
+        ASSERT_FALSE(shot.rgb.empty());
+        corner = Crop(shot, 0, 0, MARGIN + SHOW_CORNER_WIDTH, MARGIN + SHOW_CORNER_HEIGHT);
+        if (updating)
+            continue;
+        RgbPicture compared = corner;
+        LeaveOutShowItem(compared, tv);
+        show = ComparePictures(compared, kept);
+        if (show.sameSize && show.meanChannelDifference < 6.0 && show.changedShare < 0.05)
+            break;
+    }
     ASSERT_TRUE(WriteRgbPng(BesideTestProgram("deskmate_show.png"), corner));
     long panelOnDesktop = 0;
     for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x)
             panelOnDesktop += IsOnTvPanel(x, y, WIDTH, HEIGHT, tv) && IsDesktop(shot, MARGIN + x, MARGIN + y);
     EXPECT_EQ(panelOnDesktop, 0);
-    const std::string reference = DESKMATE_SOURCE_DIR "/tests/shell/app/deskmate_show_reference.png";
-    if (UpdatingReferences()) {
+    if (updating) {
         ASSERT_TRUE(WriteRgbPng(reference, corner));
+        ASSERT_TRUE(ReadRgbPng(reference, kept));
+        LeaveOutShowItem(kept, tv);
+        LeaveOutShowItem(corner, tv);
+        show = ComparePictures(corner, kept);
     }
-    RgbPicture kept;
-    ASSERT_TRUE(ReadRgbPng(reference, kept));
-    LeaveOutShowItem(corner, tv);
-    LeaveOutShowItem(kept, tv);
-    const PictureDifference show = ComparePictures(corner, kept);
     ASSERT_TRUE(show.sameSize);
     std::printf("show: %.2f mean channel difference, %.3f of the pixels changed against the kept picture\n",
                 show.meanChannelDifference, show.changedShare);
