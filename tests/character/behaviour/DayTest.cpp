@@ -92,6 +92,22 @@ struct DayFixture : ::testing::Test {
         vesko->GetBody()->SetRootPlacement(200.0f, 0.0f, 200.0f, 0.0f);
     }
 
+    // Hands a walk to her request hook, and each detour it puts ahead back
+    // to it, until it starts a walk (at most 100 asks). Answers the last
+    // result; counts the detours inserted and the asks.
+    int AskUntilStarted(CActRequest request, int& inserted, int& asked) {
+        int result = 0;
+        do {
+            CActRequest out;
+            result = vesko->OnRequest(out, "", request);
+            if (result == CActPlayer::HOOK_INSERT)
+                ++inserted;
+            if (result != CActPlayer::HOOK_START)
+                request = out;
+        } while (result != CActPlayer::HOOK_START && ++asked < 100);
+        return result;
+    }
+
     CharacterRig rig;
     FakeSetting setting;
     CWorld world{"dayworld"};
@@ -212,16 +228,8 @@ TEST_F(DayFixture, DetoursFromBesideAnObstacleChainAndEnd) {
     rig.Scoped("veskoRoot")->SetTranslation(0.0f, 0.0f, 0.0f);
     vesko->GetBody()->SetRootPlacement(0.0f, 0.0f, -115.0f, 0.0f);
     ASSERT_NEAR(vesko->GetPosition().z, -115.0f, 1e-3f);
-    CActRequest request("walk", 0.0f, -400.0f);
-    int inserted = 0, asked = 0, result = 0;
-    do {
-        CActRequest out;
-        result = vesko->OnRequest(out, "", request);
-        if (result == CActPlayer::HOOK_INSERT)
-            ++inserted;
-        if (result != CActPlayer::HOOK_START)
-            request = out;
-    } while (result != CActPlayer::HOOK_START && ++asked < 100);
+    int inserted = 0, asked = 0;
+    const int result = AskUntilStarted(CActRequest("walk", 0.0f, -400.0f), inserted, asked);
     EXPECT_EQ(result, CActPlayer::HOOK_START);
     EXPECT_EQ(inserted, 2);
     EXPECT_LE(inserted, CCharacter::MAX_WALK_DETOURS);
@@ -246,16 +254,8 @@ TEST_F(DayFixture, DetoursEndAfterThreeInARow) {
     }
     ASSERT_EQ(chain, 4);
 
-    CActRequest request("walk", 70.63f, 164.91f);
-    int inserted = 0, asked = 0, result = 0;
-    do {
-        CActRequest out;
-        result = vesko->OnRequest(out, "", request);
-        if (result == CActPlayer::HOOK_INSERT)
-            ++inserted;
-        if (result != CActPlayer::HOOK_START)
-            request = out;
-    } while (result != CActPlayer::HOOK_START && ++asked < 100);
+    int inserted = 0, asked = 0;
+    const int result = AskUntilStarted(CActRequest("walk", 70.63f, 164.91f), inserted, asked);
     EXPECT_EQ(result, CActPlayer::HOOK_START);
     EXPECT_EQ(inserted, 3);
 }
