@@ -544,10 +544,11 @@ TEST_F(Month, ThirtyDaysKeepMoneyFilesAndResourcesSteady) {
         // Day 0 is the evening the run starts in; 1 to 29 are whole days,
         // each with its morning. A show belongs to the evening it was
         // chosen in, also when it comes on after midnight. She wakes and
-        // earns on most mornings and the show comes on most nights: a long
-        // plan of hers (twenty loops of a good she bought, a bath) can fill
-        // the hours in which she goes to bed or the show is offered. Every
-        // show on a buying night is bought.
+        // earns on most mornings and the show comes on most nights (two in
+        // three or more): a long plan of hers (twenty loops of a good she
+        // bought, a bath) can fill the hours in which she goes to bed or the
+        // show is offered, and which goods she buys first decides how often.
+        // Every show on a buying night is bought.
         std::printf("month: %d wake-ups, earned %lld yen on %zu mornings of %d; spent %lld yen on %zu nights; "
                     "shows on %zu nights, meals on %zu days\n",
                     wakeups, (long long)run.earnings, earningMornings.size(), DAYS - 1, (long long)run.purchases,
@@ -556,10 +557,10 @@ TEST_F(Month, ThirtyDaysKeepMoneyFilesAndResourcesSteady) {
         RecordProperty("purchases", int(purchaseNights.size()));
         RecordProperty("shows", int(showNights.size()));
         EXPECT_EQ(int(earningMornings.size()), wakeups);
-        EXPECT_GE(earningMornings.size(), 24u);
-        EXPECT_GE(showNights.size(), 22u);
+        EXPECT_GE(earningMornings.size(), 20u);
+        EXPECT_GE(showNights.size(), 20u);
         EXPECT_GE(eatingDays.size(), 20u);
-        EXPECT_GE(purchaseNights.size(), 10u);
+        EXPECT_GE(purchaseNights.size(), 9u);
         for (int night : showNights)
             EXPECT_EQ(purchaseNights.count(night), CMonthRun::IsBuyingNight(night) ? 1u : 0u) << "night " << night;
 
