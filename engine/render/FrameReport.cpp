@@ -17,6 +17,7 @@ struct FrameReport {
     long frames = 0;
     long updates = 0;
     double updateMs = 0;
+    double presentMs = 0;
 };
 
 // The performance counter in ms. Under Wine it counts from the machine's
@@ -46,8 +47,8 @@ void Write(const FrameReport& r, double now) {
     FILE* file = std::fopen(r.path.c_str(), "w");
     if (!file)
         return;
-    std::fprintf(file, "first_frame_ms %.1f\nframes %ld\nnow_ms %.1f\nupdates %ld\nupdate_ms %.3f\n", r.firstFrame,
-                 r.frames, now, r.updates, r.updateMs);
+    std::fprintf(file, "first_frame_ms %.1f\nframes %ld\nnow_ms %.1f\nupdates %ld\nupdate_ms %.3f\npresent_ms %.3f\n",
+                 r.firstFrame, r.frames, now, r.updates, r.updateMs, r.presentMs);
     if (r.splashClosed >= 0)
         std::fprintf(file, "splash_closed_ms %.1f\n", r.splashClosed);
     std::fclose(file);
@@ -69,6 +70,12 @@ void NoteFramePresented() {
         Write(r, now);
         r.lastWrite = now;
     }
+}
+
+void NotePresentTime(double ms) {
+    FrameReport& r = Report();
+    if (r.enabled)
+        r.presentMs += ms;
 }
 
 void NoteUpdateTime(double ms) {

@@ -5,11 +5,15 @@
 // frame, the count of presented frames and the time of writing are written
 // there about twice a second ("first_frame_ms ...", "frames 1200",
 // "now_ms ...", all in ms), with the count of fixed updates and the time
-// spent in them ("updates 1200", "update_ms 36.5").
+// spent in them ("updates 1200", "update_ms 36.5"), and the time spent
+// inside Present ("present_ms 120.0"), where Wine spins while the device is
+// frames behind.
 // Without the variable nothing is measured or written.
 void NoteFramePresented();
 // The splash has gone ("splash_closed_ms ..."); its first call counts.
 void NoteSplashClosed();
+// One call of Present took this long (ms), whether or not it succeeded.
+void NotePresentTime(double ms);
 // One fixed update took this long (ms).
 void NoteUpdateTime(double ms);
 // The clock the figures are taken with, in ms; 0 without the variable.

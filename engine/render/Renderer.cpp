@@ -435,9 +435,11 @@ void CRenderer::PresentFrame() {
     QueryPerformanceCounter(&before);
     const HRESULT presented = m_device->Present(nullptr, nullptr, nullptr, nullptr);
     QueryPerformanceCounter(&after);
-    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0)
-        m_presentPacer.NotePresent(
-            float(double(after.QuadPart - before.QuadPart) * 1000.0 / double(frequency.QuadPart)));
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0) {
+        const double presentMs = double(after.QuadPart - before.QuadPart) * 1000.0 / double(frequency.QuadPart);
+        m_presentPacer.NotePresent(float(presentMs));
+        NotePresentTime(presentMs);
+    }
     if (SUCCEEDED(presented))
         NoteFramePresented();
     if (FAILED(presented)) {

@@ -92,7 +92,10 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
         device->BeginScene();
         device->EndScene();
-        if (SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr)))
+        const double before = FrameReportClockMs();
+        const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
+        NotePresentTime(FrameReportClockMs() - before);
+        if (SUCCEEDED(presented))
             NoteFramePresented();
         next += period;
         const DWORD now = GetTickCount();

@@ -176,10 +176,14 @@ TEST_F(WorldRoom, SkiesPanesAndLightsFollowTheClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << ":" << c.m << ":" << c.s);
         world.SetRoomLight(c.roomLight);
-        float target = float(c.h * 3600 + c.m * 60 + c.s);
+        // The middle of the second: the clock reads whole seconds, and a step
+        // that rounds to just below the target would read the one before.
+        float target = float(c.h * 3600 + c.m * 60 + c.s) + 0.5f;
         float step = (target - world.GetClockSeconds() + 86400.0f) * 1000.0f / world.GetTimeRatio();
         world.Update(*run.render, step);
         ASSERT_NEAR(world.GetClockSeconds(), target, 0.01f);
+        const CClockTime clock = world.GetClock();
+        ASSERT_EQ(clock.hours * 3600 + clock.minutes * 60 + clock.seconds, c.h * 3600 + c.m * 60 + c.s);
         ExpectWeights(SKIES, c.sky);
         ExpectWeights(PANES, c.pane);
         DayBlend blend = BlendForClock(world.GetClock(), c.roomLight);
