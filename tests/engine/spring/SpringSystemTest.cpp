@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -303,6 +304,64 @@ TEST(ColliderList, BatchPushGivesWhatOnePositionAtATimeGives) {
         start[5 * size_t(c.stride)] = std::nanf(""); // one position that is not a number
         ExpectBatchMatchesOneByOne(start, c.stride);
     }
+    ClearColliders();
+}
+
+// A capsule from end a to end b, its axis and centre worked out from them.
+ColliderRecord CapsuleBetween(const float a[3], const float b[3], float r) {
+    ColliderRecord c{};
+    c.type = COLLIDER_CAPSULE;
+    c.radius = r;
+    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    c.lengthOrRadiusSq = length;
+    const float half = length / 2 + r;
+    c.boundRadiusSq = half * half;
+    for (int k = 0; k < 3; ++k) {
+        c.current[k] = a[k];
+        c.current[3 + k] = b[k];
+        c.current[6 + k] = d[k] / length;
+        c.current[9 + k] = (a[k] + b[k]) / 2;
+    }
+    std::memcpy(c.previous, c.current, sizeof c.current);
+    return c;
+}
+
+// Her skirt's colliders stand far from the origin with tilted legs; there a
+// build that keeps floats at a wider precision between operations rounds the
+// batch and the single push apart.
+TEST(ColliderList, BatchPushMatchesOnASkirtFarFromTheOrigin) {
+    ClearColliders();
+    const float hipL[3] = {195.9f, 46.5f, 140.7f}, kneeL[3] = {194.0f, -2.4f, 130.1f};
+    const float hipR[3] = {202.7f, 46.1f, 143.6f}, kneeR[3] = {196.6f, -2.1f, 155.3f};
+    const float waistL[3] = {205.3f, 47.6f, 144.4f}, waistR[3] = {190.0f, 47.6f, 137.6f};
+    ASSERT_TRUE(AddCollider(CapsuleBetween(hipL, kneeL, 8.08f)));
+    ASSERT_TRUE(AddCollider(CapsuleBetween(hipR, kneeR, 8.08f)));
+    ASSERT_TRUE(AddCollider(CapsuleBetween(waistL, waistR, 6.83f)));
+    ASSERT_TRUE(AddCollider(Sphere(197.6f, 51.3f, 140.8f, 7.5f)));
+    ASSERT_TRUE(AddCollider(Sphere(193.7f, 45.3f, 141.2f, 10.61f)));
+    ASSERT_TRUE(AddCollider(Sphere(200.2f, 45.3f, 143.7f, 10.61f)));
+    PlaceColliders(0.0f);
+    // Ten rings of thirty vertices hanging from the waist, in the skin's layout.
+    const int stride = 14;
+    std::vector<float> start(size_t(300) * stride, 0.25f);
+    SeedRand(23);
+    for (int v = 0; v < 300; ++v) {
+        const int ring = v / 30;
+        const float a = float(v % 30) * 6.2831853f / 30 + (RandUnit() - 0.5f) * 0.1f;
+        const float r = 9.0f + float(ring) * 1.2f + RandUnit();
+        float* p = &start[size_t(v) * stride];
+        p[0] = 198.3f + r * std::cos(a);
+        p[1] = 47.0f - float(ring) * 3.1f;
+        p[2] = 141.5f + r * std::sin(a);
+    }
+    std::vector<float> pushed = start;
+    PushAllOutOfColliders(pushed.data(), 300, stride);
+    int moved = 0;
+    for (int v = 0; v < 300; ++v)
+        moved += std::memcmp(&pushed[size_t(v) * stride], &start[size_t(v) * stride], 3 * sizeof(float)) != 0;
+    EXPECT_GT(moved, 40); // the legs and hips press on a fair share of it
+    ExpectBatchMatchesOneByOne(start, stride);
     ClearColliders();
 }
 
