@@ -11,6 +11,11 @@
 // loop below the rate the device can draw for long. A device that keeps up
 // with the loop's step never makes a present wait, and the sleep is then
 // nothing: the loop's own step paces it.
+//
+// Some presents take time of their own (a large back buffer copied to the
+// window over a slow bus), which no sleep shortens. A wait that grew by
+// PROBE_MS or more and left the presents as long as before is taken back,
+// and that length is counted as the present's cost, not as a block.
 class CPresentPacer {
 public:
     // The block left to each present while the device sets the pace (ms).
@@ -20,13 +25,27 @@ public:
     static constexpr float IDLE_MS = 0.5f;
     // The longest wait, that of the slowest frame period (ms).
     static constexpr float MAX_WAIT_MS = 100.0f;
+    // Growth of the wait after which the presents must have shortened by
+    // half as much, or it is taken back (ms): more than a present's jitter.
+    static constexpr float PROBE_MS = 0.5f;
+    // How much the present's cost is doubted after each present that looked
+    // blocked (ms): a device whose pace rose while the wait grew looks like
+    // a cost, and such a cost is tested again over some seconds.
+    static constexpr float COST_EASE_MS = 0.005f;
 
     // Milliseconds to sleep before the next present.
     float GetWait() const { return m_wait; }
+    // What a present takes that no sleep shortens (ms), as far as seen.
+    float GetPresentCost() const { return m_cost; }
     // The last present took this long (ms), the wait before it not counted.
     void NotePresent(float presentMs);
-    void Reset() { m_wait = 0.0f; }
+    void Reset() { *this = CPresentPacer(); }
 
 private:
     float m_wait = 0.0f;
+    float m_cost = 0.0f;
+    // Growth of the wait since the present of m_grownFrom ms, not yet seen
+    // to shorten the presents.
+    float m_grown = 0.0f;
+    float m_grownFrom = 0.0f;
 };

@@ -448,10 +448,10 @@ void CRenderer::PresentFrame() {
                 m_deviceLostCallback(1);
             m_device->EndScene();
             ReleaseAllDeviceObjects();
-            if (ResetDevice() != 0) {
-                if (m_deviceLostCallback)
-                    m_deviceLostCallback(0);
-            } else {
+            // A reset that fails is tried again next pass, with the other
+            // windows left as the callback put them: told "still lost", they
+            // would come back and be minimised again at every pass.
+            if (ResetDevice() == 0) {
                 RestoreAllDeviceObjects();
                 m_clearColor = CLEAR_COLOR;
                 m_clearDepth = 1.0f;

@@ -588,15 +588,18 @@ TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
               "Start Initial Window Mode...\nUse Hardware Processing\n" + Tries("D3DFMT_X8R8G8B8", GROUP0, 1));
     EXPECT_EQ(device.Count("lost 0"), 0);
 
-    // A reset that fails leaves the device lost, and says so.
-    device.presentResults = {D3DERR_DEVICELOST};
+    // A reset that fails is tried again at the next pass; the callback hears
+    // of each reset, and never that the device is still lost.
+    device.presentResults = {D3DERR_DEVICELOST, D3DERR_DEVICELOST};
     d3d.accepted = {};
     renderer.passes = 0;
+    renderer.quitOnPass = 3;
     device.calls.clear();
+    device.resets.clear();
     renderer.Run();
-    const int resetting = device.Find("lost 1");
-    ASSERT_GE(resetting, 0);
-    EXPECT_GT(device.Find("lost 0", resetting), resetting);
+    EXPECT_EQ(device.Count("lost 1"), 2);
+    EXPECT_EQ(device.Count("lost 0"), 0);
+    EXPECT_EQ(device.resets.size(), 8u); // the four tries of its format, twice
 }
 
 TEST_F(RendererTest, PacingSleepsTheRestOfThePeriodOnlyInAWindow) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/render/ConsoleRenderer.h"
+#include "engine/render/RenderHooks.h"
 #include "shell/placement/WindowPlacementKeeper.h"
+#include "tests/engine/render/RecordingD3d.h"
 
 namespace {
 
@@ -126,6 +130,117 @@ TEST_F(Desktop, DeviceResetMovesOtherWindowsOnlyInFullScreenAndForgetsNone) {
         Pump();
         EXPECT_TRUE(IsZoomed(m_maximised));
     }
+}
+
+// What happens to one window, counted from its own messages.
+struct WindowMoves {
+    int minimised = 0, maximised = 0, activated = 0;
+};
+WindowMoves g_moves;
+WNDPROC g_plainProc = nullptr;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED)
+        ++g_moves.minimised;
+    if (message == WM_SIZE && wParam == SIZE_MAXIMIZED)
+        ++g_moves.maximised;
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+        ++g_moves.activated;
+    return CallWindowProcA(g_plainProc, window, message, wParam, lParam);
+}
+
+CRecordingD3d* g_lossD3d = nullptr;
+IDirect3D8* MakeLossD3d(unsigned) {
+    g_lossD3d->AddRef();
+    return g_lossD3d;
+}
+HWND g_program = nullptr;
+void FullScreenDeviceLost(int stage) { KeepDesktopAroundDeviceReset(stage, true, g_program); }
+
+// The program's frame loop on a recording device, which runs a script at
+// the first update of each pass and ends after the last.
+class CScriptedLoop : public CConsoleRenderer {
+public:
+    using CConsoleRenderer::CConsoleRenderer;
+    std::function<void(int)> atPass;
+    int lastPass = 1;
+    int Update(float) override {
+        if (IsFirstUpdate()) {
+            ++m_passes;
+            atPass(m_passes);
+            if (m_passes == lastPass)
+                PostQuitMessage(0);
+        }
+        return 0;
+    }
+
+private:
+    int m_passes = 0;
+};
+
+// A full-screen device lost while the user's window is maximised. Each pass
+// whose present fails, with the device ready to be reset, minimises the
+// user's maximised windows; a reset that fails is tried again at the next
+// pass and leaves them minimised, without a restore that would maximise and
+// activate them over the device. They come back once, when the device is
+// still lost (the user switched away) or when full screen ends.
+TEST_F(Desktop, ALostDeviceMovesTheUsersWindowsOncePerLoss) {
+    struct Loss {
+        const char* what;
+        int failedPresents;
+        int resettableUpTo; // passes whose device is ready to be reset
+        int resetWorksFrom; // the pass whose reset works (0: none)
+        int restoredInTheLoss;
+    };
+    const Loss losses[] = {
+        {"a reset that fails on 100 passes, then works", 101, 101, 101, 0},
+        {"a reset that fails, then the device is still lost", 10, 3, 0, 1},
+    };
+    g_plainProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_maximised, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+    CRecordingD3d d3d;
+    g_lossD3d = &d3d;
+    SetDirect3DFactory(MakeLossD3d);
+    g_program = CreateWindowExA(0, "PlacementTestWindow", "program", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    const std::set<FormatPair> working = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}};
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        ShowWindow(m_maximised, SW_SHOWMAXIMIZED);
+        Pump();
+        ASSERT_TRUE(IsZoomed(m_maximised));
+        d3d.accepted = working;
+        {
+            CScriptedLoop loop(g_program, 320, 240, true, false);
+            ASSERT_EQ(loop.GetDevice(), &d3d.device);
+            loop.SetDeviceLostCallback(FullScreenDeviceLost);
+            d3d.accepted.clear();
+            d3d.device.presentResults.assign(size_t(loss.failedPresents), D3DERR_DEVICELOST);
+            loop.lastPass = loss.failedPresents + 2;
+            loop.atPass = [&](int pass) {
+                d3d.device.cooperativeLevel = pass <= loss.resettableUpTo ? D3DERR_DEVICENOTRESET : D3DERR_DEVICELOST;
+                if (pass == loss.resetWorksFrom)
+                    d3d.accepted = working;
+            };
+            g_moves = {};
+            loop.Run();
+            EXPECT_EQ(g_moves.minimised, 1);
+            EXPECT_EQ(g_moves.maximised, loss.restoredInTheLoss);
+            EXPECT_LE(g_moves.activated, loss.restoredInTheLoss); // maximising may activate it
+            EXPECT_EQ(IsIconic(m_maximised) != FALSE, loss.restoredInTheLoss == 0);
+            d3d.device.cooperativeLevel = D3D_OK;
+        }
+        // The end of full screen puts back what is still minimised.
+        g_moves = {};
+        CWindowPlacementKeeper::Instance().RestoreAll();
+        Pump();
+        EXPECT_TRUE(IsZoomed(m_maximised));
+        EXPECT_EQ(g_moves.maximised, 1 - loss.restoredInTheLoss);
+    }
+    SetDirect3DFactory(nullptr);
+    g_lossD3d = nullptr;
+    DestroyWindow(g_program);
+    SetWindowLongPtrA(m_maximised, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_plainProc));
 }
 
 } // namespace
