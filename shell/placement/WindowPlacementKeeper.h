@@ -38,9 +38,11 @@ private:
 // What the device's loss means for the user's other windows: they make room
 // for the program only while it holds the screen. Before a reset of a full-
 // screen device the maximised ones are minimised, with those minimised
-// before still recorded; while the device stays lost (a reset that failed
-// included) they are put back, and after a reset that worked they come back
-// when full screen ends. A windowed run leaves them alone.
+// before still recorded; while the device stays lost (the user switched
+// away) they are put back. After a reset, whether it worked or is to be
+// tried again, they stay minimised until full screen or the program ends,
+// so a reset that keeps failing moves none of them again. A windowed run
+// leaves them alone.
 enum DeviceResetStage {
     DEVICE_STILL_LOST = 0,
     DEVICE_RESETTING = 1,

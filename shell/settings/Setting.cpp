@@ -91,22 +91,25 @@ bool CSetting::LoadState() {
         return true;
     case SR_TOO_NEW:
         m_host.WriteLog("tavelune.dat: written by a newer version; it is not loaded and will not be overwritten");
-        RefuseStateFile(path);
-        return false;
+        return RefuseStateFile(path);
     default:
         m_host.WriteLog("tavelune.dat: the file is damaged; it is not loaded and will not be overwritten");
-        RefuseStateFile(path);
-        return false;
+        return RefuseStateFile(path);
     }
 }
 
-void CSetting::RefuseStateFile(const std::string& path) {
+bool CSetting::RefuseStateFile(const std::string& path) {
     m_keepStateFile = true;
+    if (m_noSave) {
+        // The screen saver can store no ClearMode and must not wait on a box:
+        // it runs a new game in memory and leaves the file to the next start.
+        m_host.WriteLog("tavelune.dat: the screen saver runs with a new game and leaves the file as it is");
+        return true;
+    }
     m_stateRefused = true;
-    // Kept under a name of its own before anything can write the state file;
-    // the screen-saver run writes nothing and leaves the file where it is.
+    // Kept under a name of its own before anything can write the state file.
     std::string kept;
-    if (!m_noSave && CopyToFreeName(path.c_str(), DataFilePath(REFUSED_STATE_STEM), REFUSED_STATE_EXTENSION, kept)) {
+    if (CopyToFreeName(path.c_str(), DataFilePath(REFUSED_STATE_STEM), REFUSED_STATE_EXTENSION, kept)) {
         const size_t slash = kept.find_last_of("/\\");
         m_refusedStateCopy = slash == std::string::npos ? kept : kept.substr(slash + 1);
         m_host.WriteLog(("tavelune.dat: a copy is kept as " + m_refusedStateCopy).c_str());
@@ -114,6 +117,7 @@ void CSetting::RefuseStateFile(const std::string& path) {
         m_refusedStateCopy.clear();
         m_host.WriteLog("tavelune.dat: no copy could be made; the file stays as it is");
     }
+    return false;
 }
 
 bool CSetting::SaveState() {

@@ -103,7 +103,8 @@ private:
     // put the old value back when the device refuses the new one.
     void ChangeWindowValue(int index, int value, int highest);
     void RememberCamera(const CSavedState& state);
-    void RefuseStateFile(const std::string& path);
+    // Keeps a state file that cannot be loaded; answers what LoadState does.
+    bool RefuseStateFile(const std::string& path);
 
     ISettingSystem* m_system = nullptr;
     bool m_noSave = false;

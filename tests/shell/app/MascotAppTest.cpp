@@ -508,6 +508,44 @@ TEST_F(FullScreen, ScreenSaverSavesNothingAndEndsOnAPointerMove) {
     EXPECT_EQ(ReadBytes(State()), "<missing>");
 }
 
+// Over a saved game that it cannot read, the screen saver shows no box: it
+// runs a new game on the whole screen and ends on a pointer move as usual,
+// with the file as it was and no copy made, for the next normal start to
+// report (as UnreadableSavedGameIsReportedAndKeptAside has it).
+TEST_F(FullScreen, ScreenSaverOverADamagedSaveRunsANewGameAndLeavesTheFile) {
+    WriteBytes(Config(), SCREEN_SAVER_CONFIG);
+    // 33 bytes: the version, the camera, 50000 yen, five items announced and
+    // only a name cut short after them.
+    const std::string damaged = std::string("\x00\x00\x01\x00", 4) + std::string(16, '\0') +
+                                std::string("\x50\xc3\x00\x00\x05\x00\x00\x00", 8) + "\x09" "abcd";
+    ASSERT_EQ(damaged.size(), 33u);
+    WriteBytes(State(), damaged);
+    const std::string keptPattern = Here() + "tavelune-unread-*";
+    WIN32_FIND_DATAA found;
+    for (HANDLE left; (left = FindFirstFileA(keptPattern.c_str(), &found)) != INVALID_HANDLE_VALUE;) {
+        FindClose(left);
+        ASSERT_TRUE(DeleteFileA((Here() + found.cFileName).c_str())) << found.cFileName;
+    }
+    const POINT start = {300, 300};
+    SetCursorPos(start.x, start.y);
+    PROCESS_INFORMATION p = Start("/s");
+    HWND main = WaitForDrawn(p);
+    EXPECT_EQ(FindVisible(p.dwProcessId, "", "#32770"), nullptr) << "a box";
+    ASSERT_NE(main, nullptr) << "no screen saver";
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+    SetCursorPos(start.x + 31, start.y);
+    EXPECT_EQ(WaitForExit(p, 20000), 0);
+    EXPECT_EQ(ReadBytes(State()), damaged);
+    const HANDLE kept = FindFirstFileA(keptPattern.c_str(), &found);
+    EXPECT_EQ(kept, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (kept != INVALID_HANDLE_VALUE)
+        FindClose(kept);
+    EXPECT_EQ(ReadBytes(Config()), SCREEN_SAVER_CONFIG);
+}
+
 // Where the display cannot take the full-screen mode (the test's own screen
 // of 1024 x 768), the device set-up fails: after its box the program ends
 // with code 1, and the user's maximised window is maximised again.

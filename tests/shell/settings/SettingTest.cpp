@@ -320,6 +320,34 @@ TEST_F(Setting, RefusedStateFileIsKeptAtShutDownAndCopiedUnderAFreeName) {
         EXPECT_EQ(ReadFileBytes((GetFolder() / refusal.copy).string().c_str()), refusal.bytes) << refusal.copy;
 }
 
+// The screen saver stores no ClearMode and shows no box: over a state file
+// it cannot load it runs a new game, with the file left as it is and no
+// copy made, for the next normal start to report.
+TEST_F(Setting, ScreenSaverRunOverARefusedStateFileStartsAFreshGameAndKeepsTheFile) {
+    CArchiveWriter newer;
+    newer.WriteUInt32(0x10001);
+    const std::string refused[] = {
+        std::string(newer.GetBytes().begin(), newer.GetBytes().end()),
+        std::string("\x00\x00\x01\x00\x00\x00", 6),
+        std::string(300, '\xff'),
+    };
+    for (const std::string& bytes : refused) {
+        SCOPED_TRACE(bytes.size());
+        CSetting saver("", host);
+        FakeSystem saverSystem(saver);
+        saver.SetSystem(&saverSystem);
+        saver.EnterScreenSaverMode();
+        WriteBytes(STATE_FILE_NAME, bytes);
+        EXPECT_TRUE(saver.LoadState());
+        EXPECT_FALSE(saver.WasStateRefused());
+        EXPECT_EQ(saver.GetRefusedStateCopy(), "");
+        EXPECT_TRUE(saver.SaveState());
+        EXPECT_EQ(saverSystem.calls, Calls{});
+        EXPECT_EQ(ReadFileBytes(STATE_FILE_NAME), bytes);
+        EXPECT_FALSE(FileExists((GetFolder() / "tavelune-unread-1.dat").string().c_str()));
+    }
+}
+
 TEST_F(Setting, FilesLiveInTheDataFolderNotTheCurrentOne) {
     namespace fs = std::filesystem;
     setting.SetSystem(&system);
