@@ -33,8 +33,9 @@ CActMotion::CActMotion(const std::string& name, CBoneChainNode* owner, int fixed
     if (set) {
         m_animation = set->Instantiate(scope);
         m_animationHandle = m_animation->GetHandle();
+        // A length that is infinite or not a number plays no frames.
         float length = m_animation->GetLength();
-        m_frameCount = length > 0.0f ? SaturatingInt(length) : 0;
+        m_frameCount = length > 0.0f && std::isfinite(length) ? SaturatingInt(length) : 0;
         m_animation->Apply(0.0f, 1.0f, AWT_OVER_WRITE);
     } else {
         ReportMissingResource();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "character/act/ActMotion.h"
@@ -23,6 +24,8 @@ struct PlayerFixture : ::testing::Test {
         rig.AddSet("veskoBox00", 60.0f, {{"head", AA_TRANSLATION_X, 0.0f, 1.0f}});
         rig.AddSet("veskoBox01", 25.0f, {{"head", AA_TRANSLATION_X, 0.0f, 1.0f}});
         rig.AddSet("veskoEmpty", 0.0f, {});
+        rig.AddSet("veskoEndless", std::numeric_limits<float>::infinity(), {});
+        rig.AddSet("veskoUnmeasured", std::nanf(""), {});
         rig.AddSet("veskoWalk04", 40.0f, {{"head", AA_TRANSLATION_X, 3.0f, 0.0f}});
         rig.Build();
         player.AddAction(new CActMotion("stand", rig.body, 0, "veskoStand01", CharacterRig::SCOPE));
@@ -30,6 +33,8 @@ struct PlayerFixture : ::testing::Test {
         player.AddAction(new CActMotion("box00", rig.body, 0, "veskoBox00", CharacterRig::SCOPE));
         player.AddAction(new CActMotion("box01", rig.body, 0, "veskoBox01", CharacterRig::SCOPE));
         player.AddAction(new CActMotion("empty", rig.body, 0, "veskoEmpty", CharacterRig::SCOPE));
+        player.AddAction(new CActMotion("endless", rig.body, 0, "veskoEndless", CharacterRig::SCOPE));
+        player.AddAction(new CActMotion("unmeasured", rig.body, 0, "veskoUnmeasured", CharacterRig::SCOPE));
         player.AddAction(new CActMotionMove("walk", rig.body, "veskoWalk04", CharacterRig::SCOPE, 1.0f));
         player.AddAction(new CActWait("wait", rig.body));
     }
@@ -182,7 +187,7 @@ TEST_F(PlayerFixture, ContinueResumesWhereTheLastPlayStopped) {
 
 TEST_F(PlayerFixture, APlayShorterThanOneFrameShowsFrameZeroOnceAndPlacesTheRoot) {
     // "1t" is 0.06 frames; a loop count of 0 (or below) and a set of no frames
-    // play nothing longer either. Each shows its frame 0 in its first update,
+    // (or whose length is infinite or not a number) play nothing longer either. Each shows its frame 0 in its first update,
     // never frame -1, places the root and ends. The hips stand 5 off the
     // reference the motions were made with, so a placed root moves by 5.
     struct Case {
@@ -196,6 +201,7 @@ TEST_F(PlayerFixture, APlayShorterThanOneFrameShowsFrameZeroOnceAndPlacesTheRoot
         {"box00", {"-2"}, 0.0f, 6.0f},    {"box00", {"0t"}, 0.0f, 6.0f},
         {"empty", {}, 42.0f, 6.0f},       {"empty", {"5000t"}, 42.0f, 6.0f},
         {"empty", {"last"}, 42.0f, 6.0f}, {"empty", {"1", "continue"}, 42.0f, 1.0f},
+        {"endless", {}, 42.0f, 6.0f},     {"unmeasured", {}, 42.0f, 6.0f},
     };
     CTransform* hips = rig.Scoped("koshi", RT_BONE);
     for (const Case& c : cases) {

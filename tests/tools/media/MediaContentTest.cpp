@@ -210,6 +210,9 @@ TEST(MediaContent, WindowMasksHoldTheShowAndTheMenuPanelsWhole) {
                                << show.firstX << ", " << show.firstY << ")";
         const MenuRect& r = menu.GetMenuRect();
         const double unit = menu.GetScale() * 0.01, w = (r.x1 - r.x0) * unit, h = (r.y1 - r.y0) * unit;
+        // The panel the menu draws: 0.6 by 0.5 of the window's width.
+        EXPECT_NEAR(w, 0.6 * width, 0.01);
+        EXPECT_NEAR(h, 0.5 * width, 0.01);
         EXPECT_NEAR(double(panel.inside), w * h, 2.0 * (w + h)) << "the menu's panel in window pixels";
         EXPECT_EQ(panel.cut, 0) << 100.0 * double(panel.cut) / double(panel.inside) << " % of the menu's panel, from ("
                                 << panel.firstX << ", " << panel.firstY << ")";

@@ -413,13 +413,20 @@ TEST_F(TvShopping, ResourcesTheRegistryLetGoFirstAreNotDeletedAgain) {
         ASSERT_NE(made, nullptr) << name;
         delete made;
     }
+    const std::pair<const char*, int> madeByTheShow[] = {{"TvBalloonShader", RT_SHADER},
+                                                         {"TvBalloonGeometry", RT_GEOMETRY},
+                                                         {"item_local_trans", RT_TRANSFORM},
+                                                         {"clothR_clothBlue.tga", RT_TEXTURE}};
+    for (const auto& [name, kind] : madeByTheShow)
+        ASSERT_NE(registry.Find(name, kind), nullptr) << name;
+    // The show model's sprite shows the item's picture, which the show made.
+    auto* sprite = dynamic_cast<CShader*>(registry.Find("clothSprite", RT_SHADER));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->GetTexture(), nullptr);
+    EXPECT_EQ(sprite->GetTexture()->GetName(), "clothR_clothBlue.tga");
     delete run.show;
     run.show = nullptr;
-    for (const auto& [name, kind] : {std::pair{"TvBalloonShader", RT_SHADER}, {"TvBalloonGeometry", RT_GEOMETRY},
-                                     {"item_local_trans", RT_TRANSFORM}, {"clothR_clothBlue.tga", RT_TEXTURE}})
+    for (const auto& [name, kind] : madeByTheShow)
         EXPECT_EQ(registry.Find(name, kind), nullptr) << name;
-    auto* sprite = dynamic_cast<CShader*>(registry.Find("clothSprite", RT_SHADER));
-    if (sprite) {
-        EXPECT_EQ(sprite->GetTexture(), nullptr);
-    }
+    EXPECT_EQ(sprite->GetTexture(), nullptr);
 }
