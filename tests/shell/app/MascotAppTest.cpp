@@ -1137,27 +1137,6 @@ Outline OutlineOf(HWND main) {
     return outline;
 }
 
-// A left click at a client point of a full-screen window, which holds the X
-// pointer where SetCursorPos cannot move it: the pointer is sent there as
-// input, again and again, as Wine takes the X server's place of it once its
-// own is 100 ms old.
-void HeldPointerClick(HWND main, POINT at) {
-    POINT screen = at;
-    ClientToScreen(main, &screen);
-    auto send = [&](DWORD flags) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = LONG(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
-        input.mi.dy = LONG(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        SendInput(1, &input, sizeof input);
-    };
-    for (int tick = 0; tick < 60; ++tick) {
-        send(tick == 20 ? MOUSEEVENTF_LEFTDOWN : tick == 40 ? MOUSEEVENTF_LEFTUP : 0);
-        Sleep(30);
-    }
-}
-
 // The clipped window switched to full screen from the menu loses its
 // outline, so every point of the screen is the window's, and the user's
 // maximised window makes room. Switched back, the window has its outline
@@ -1196,9 +1175,20 @@ TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenAndBackFromTheMenu) {
     EXPECT_TRUE(IsIconic(user.maximised));
     EXPECT_EQ(ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE), 2);
 
-    HeldPointerClick(main, MenuPoint(main, MARK_X[0], MarkY(1)));
+    // Done or refused, the click made the device try the mode: the log of
+    // the device set-up is written anew.
+    const auto logWritten = [] {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExA((Here() + "init.log").c_str(), GetFileExInfoStandard, &data);
+        return data.ftLastWriteTime;
+    };
+    const FILETIME logBefore = logWritten();
+    const POINT clipped = MenuPoint(main, MARK_X[0], MarkY(1));
+    EXPECT_TRUE(ClickAt(main, clipped.x, clipped.y)) << "the pointer did not reach the mark";
     Sleep(3000);
     ASSERT_FALSE(HasEnded(p));
+    const FILETIME logAfter = logWritten();
+    EXPECT_GT(CompareFileTime(&logAfter, &logBefore), 0) << "the click tried no mode";
     const bool windowed = ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE) == 0;
     std::printf("back to the clipped window: %s\n", windowed ? "done" : "refused by the device");
     GetClientRect(main, &client);

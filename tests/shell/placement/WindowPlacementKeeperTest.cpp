@@ -157,6 +157,33 @@ IDirect3D8* MakeLossD3d(unsigned) {
 HWND g_program = nullptr;
 void FullScreenDeviceLost(int stage) { KeepDesktopAroundDeviceReset(stage, true, g_program); }
 
+// The renderer's hooks left empty while a test lives: the device is a
+// recording one, which draws no scene, texture or console that other tests
+// of the program hooked in.
+class EmptyRenderHooks {
+public:
+    EmptyRenderHooks()
+        : m_texture(GetDefaultTextureMaker()), m_binder(GetTextureStageBinder()), m_drawLists(GetDrawListPass()),
+          m_console(GetConsoleFactory()) {
+        SetDefaultTextureMaker(nullptr);
+        SetTextureStageBinder(nullptr);
+        SetDrawListPass(nullptr);
+        SetConsoleFactory(nullptr);
+    }
+    ~EmptyRenderHooks() {
+        SetDefaultTextureMaker(m_texture);
+        SetTextureStageBinder(m_binder);
+        SetDrawListPass(m_drawLists);
+        SetConsoleFactory(m_console);
+    }
+
+private:
+    DefaultTextureMaker m_texture;
+    TextureStageBinder m_binder;
+    DrawListPass m_drawLists;
+    ConsoleFactory m_console;
+};
+
 // The program's frame loop on a recording device, which runs a script at
 // the first update of each pass and ends after the last.
 class CScriptedLoop : public CConsoleRenderer {
@@ -198,6 +225,7 @@ TEST_F(Desktop, ALostDeviceMovesTheUsersWindowsOncePerLoss) {
     };
     g_plainProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(m_maximised, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+    const EmptyRenderHooks emptyHooks;
     CRecordingD3d d3d;
     g_lossD3d = &d3d;
     SetDirect3DFactory(MakeLossD3d);
