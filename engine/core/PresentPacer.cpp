@@ -8,18 +8,26 @@ void CPresentPacer::NotePresent(float presentMs) {
         return;
     // No present takes less than its own cost.
     m_cost = std::min(m_cost, presentMs);
-    if (m_grown > 0.0f) {
-        if (presentMs <= m_grownFrom - 0.5f * m_grown || presentMs > m_grownFrom + SPIN_MS) {
-            // The presents shortened as the wait grew: they were waiting for
-            // the device. Or the device's pace changed, which says nothing.
-            m_grown = 0.0f;
-        } else if (m_grown >= PROBE_MS) {
-            // The wait grew and the presents stayed as long: their time is
-            // their own, and the growth only slowed the loop.
+    bool holding = false;
+    if (m_grown >= PROBE_MS) {
+        // The growth is held while the presents after it show what it did.
+        ++m_held;
+        m_heldSum += presentMs;
+        m_heldShortest = m_held == 1 ? presentMs : std::min(m_heldShortest, presentMs);
+        const float usual = m_heldSum / float(m_held);
+        if (usual <= m_grownFrom - 0.5f * m_grown || usual > m_grownFrom + SPIN_MS) {
+            // They shortened: they were waiting for the device. Or the
+            // device slowed, which says nothing.
+            EndGrowth();
+        } else if (m_held >= PROBE_FRAMES) {
+            // They stayed as long: their time is their own, and the growth
+            // only slowed the loop.
             m_wait = std::max(m_wait - m_grown, 0.0f);
-            m_grown = 0.0f;
-            m_cost = presentMs;
+            m_cost = m_heldShortest;
+            EndGrowth();
             return;
+        } else {
+            holding = true;
         }
     }
     const float blocked = presentMs - m_cost;
@@ -34,16 +42,25 @@ void CPresentPacer::NotePresent(float presentMs) {
         // The device needed the sleep and this block. Moving a quarter of
         // the way to that less SPIN_MS meets a steady device within some
         // frames and takes only a quarter of a single long block.
-        m_wait += 0.25f * (blocked - SPIN_MS);
+        const float step = 0.25f * (blocked - SPIN_MS);
+        if (step < 0.0f || !holding)
+            m_wait += step;
         m_cost = std::max(m_cost - COST_EASE_MS, 0.0f);
     }
     m_wait = std::min(std::max(m_wait, 0.0f), MAX_WAIT_MS);
     const float grew = m_wait - before;
-    if (grew > 0.0f) {
+    if (grew < 0.0f) {
+        EndGrowth();
+    } else if (grew > 0.0f) {
+        // Measured from the present that made it grow.
         if (m_grown == 0.0f)
             m_grownFrom = presentMs;
         m_grown += grew;
-    } else {
-        m_grown = 0.0f;
     }
+}
+
+void CPresentPacer::EndGrowth() {
+    m_grown = 0.0f;
+    m_held = 0;
+    m_heldSum = 0.0f;
 }

@@ -13,9 +13,11 @@
 // nothing: the loop's own step paces it.
 //
 // Some presents take time of their own (a large back buffer copied to the
-// window over a slow bus), which no sleep shortens. A wait that grew by
-// PROBE_MS or more and left the presents as long as before is taken back,
-// and that length is counted as the present's cost, not as a block.
+// window over a slow bus), which no sleep shortens. Once the wait has grown
+// by PROBE_MS without a present getting shorter, it is held there for up
+// to PROBE_FRAMES presents; when they are on average no shorter than before
+// by half the growth, the growth is taken back and the shortest of them is
+// counted as the present's cost, not as a block.
 class CPresentPacer {
 public:
     // The block left to each present while the device sets the pace (ms).
@@ -25,9 +27,10 @@ public:
     static constexpr float IDLE_MS = 0.5f;
     // The longest wait, that of the slowest frame period (ms).
     static constexpr float MAX_WAIT_MS = 100.0f;
-    // Growth of the wait after which the presents must have shortened by
-    // half as much, or it is taken back (ms): more than a present's jitter.
-    static constexpr float PROBE_MS = 0.5f;
+    // Growth of the wait that is held and tested (ms): more than a
+    // present's jitter, and the presents that test it.
+    static constexpr float PROBE_MS = 2.0f;
+    static constexpr int PROBE_FRAMES = 8;
     // How much the present's cost is doubted after each present that looked
     // blocked (ms): a device whose pace rose while the wait grew looks like
     // a cost, and such a cost is tested again over some seconds.
@@ -42,10 +45,15 @@ public:
     void Reset() { *this = CPresentPacer(); }
 
 private:
+    void EndGrowth();
+
     float m_wait = 0.0f;
     float m_cost = 0.0f;
-    // Growth of the wait since the present of m_grownFrom ms, not yet seen
-    // to shorten the presents.
+    // Growth of the wait since a present of m_grownFrom ms, not yet seen
+    // to shorten the presents; once held, the presents since then.
     float m_grown = 0.0f;
     float m_grownFrom = 0.0f;
+    int m_held = 0;
+    float m_heldSum = 0.0f;
+    float m_heldShortest = 0.0f;
 };

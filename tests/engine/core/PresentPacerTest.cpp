@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -66,9 +67,10 @@ TEST(PresentPacer, WaitFollowsTheDeviceAndSettles) {
             const float present = c.cost + blocked;
             pacer.NotePresent(present);
             // It never grows past what one present took, nor sleeps longer
-            // than the device and the present ever took together.
+            // than the device needed besides the present, or its probe of
+            // the present's cost.
             ASSERT_LE(pacer.GetWait(), before + present) << "frame " << frame;
-            ASSERT_LE(pacer.GetWait(), largestNeed + c.cost) << "frame " << frame;
+            ASSERT_LE(pacer.GetWait(), largestNeed + std::max(c.cost, CPresentPacer::PROBE_MS)) << "frame " << frame;
             waits.push_back(pacer.GetWait());
             blocks.push_back(blocked);
             allowed += STEP + std::max(need, 0.0f);
@@ -83,6 +85,13 @@ TEST(PresentPacer, WaitFollowsTheDeviceAndSettles) {
         EXPECT_LE(*high, c.settledWait + c.spread + 0.01f);
         EXPECT_LE(*std::max_element(blocks.end() - 20, blocks.end()), 2.0f);
     }
+}
+
+// n presents of ms each, then the others.
+std::vector<float> Presents(int n, float ms, std::initializer_list<float> then = {}) {
+    std::vector<float> presents(size_t(n), ms);
+    presents.insert(presents.end(), then);
+    return presents;
 }
 
 // What single presents do to the wait, from none.
@@ -103,16 +112,19 @@ TEST(PresentPacer, WaitAfterPresents) {
         {"a block shorter than the spin eases it", {9.0f, 0.6f}, 1.9f, 0.0f},
         {"a stall is capped at the slowest period", {1800.0f}, 100.0f, 0.0f},
         {"a time that is not a number changes nothing", {9.0f, std::nanf(""), -3.0f}, 2.0f, 0.0f},
-        // The wait grew by 0.5 ms and the present stayed as long: taken back.
-        {"a present as long after the wait grew is its own cost", {3.0f, 3.0f}, 0.0f, 3.0f},
-        {"a cost whose growths are small is seen once they add up", {1.5f, 1.5f, 1.5f, 1.5f, 1.5f}, 0.0f, 1.5f},
-        {"the learnt cost is then not a block", {3.0f, 3.0f, 3.2f, 3.0f}, 0.0f, 3.0f},
-        {"a present shorter than the cost lowers it", {3.0f, 3.0f, 2.0f}, 0.0f, 2.0f},
+        // Four presents grow the wait by 2 ms; the eight after it, as long
+        // as before, have it taken back.
+        {"presents as long while the wait grows are their own cost", Presents(12, 3.0f), 0.0f, 3.0f},
+        {"a growth not yet seen in the presents is held", Presents(11, 3.0f), 2.0f, 0.0f},
+        {"so is a cost whose growths are small", Presents(24, 1.5f), 0.0f, 1.5f},
+        {"the learnt cost is then not a block", Presents(12, 3.0f, {3.2f, 3.0f}), 0.0f, 3.0f},
+        {"a present shorter than the cost lowers it", Presents(12, 3.0f, {2.0f}), 0.0f, 2.0f},
         // Past the cost the present blocks 8 ms; the cost is doubted a little.
-        {"a block beyond the cost grows the wait", {3.0f, 3.0f, 11.0f}, 1.75f, 3.0f - CPresentPacer::COST_EASE_MS},
+        {"a block beyond the cost grows the wait", Presents(12, 3.0f, {11.0f}), 1.75f,
+         3.0f - CPresentPacer::COST_EASE_MS},
         // 2 ms of growth and 1.5 ms shorter: the device was behind.
         {"presents that shorten as the wait grows were waiting", {9.0f, 7.5f}, 3.625f, 0.0f},
-        // Longer by more than the spin: the device slowed; the growth stays.
+        // Longer: the device slowed, and the wait follows it.
         {"a device that slows while the wait grows", {9.0f, 20.0f}, 6.75f, 0.0f},
     };
     for (const PresentsCase& c : cases) {
@@ -127,7 +139,7 @@ TEST(PresentPacer, WaitAfterPresents) {
 
 TEST(PresentPacer, ResetForgetsTheWaitAndTheCost) {
     CPresentPacer pacer;
-    for (float ms : {3.0f, 3.0f, 20.0f})
+    for (float ms : Presents(12, 3.0f, {20.0f}))
         pacer.NotePresent(ms);
     ASSERT_GT(pacer.GetPresentCost(), 2.0f);
     ASSERT_GT(pacer.GetWait(), 0.0f);
