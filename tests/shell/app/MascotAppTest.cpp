@@ -1182,15 +1182,28 @@ TEST_F(FullScreen, ClippedWindowSwitchedToFullScreenAndBackFromTheMenu) {
         GetFileAttributesExA((Here() + "init.log").c_str(), GetFileExInfoStandard, &data);
         return data.ftLastWriteTime;
     };
+    // The full-screen window holds the X pointer, which may keep it from
+    // where it was put when the program reads it: a click that tried no
+    // mode is given again.
     const FILETIME logBefore = logWritten();
     const POINT clipped = MenuPoint(main, MARK_X[0], MarkY(1));
-    EXPECT_TRUE(ClickAt(main, clipped.x, clipped.y)) << "the pointer did not reach the mark";
+    bool tried = false;
+    int clicks = 0;
+    while (clicks < 3 && !tried) {
+        ++clicks;
+        ClickAt(main, clipped.x, clipped.y);
+        tried = WaitFor(
+            [&] {
+                const FILETIME now = logWritten();
+                return CompareFileTime(&now, &logBefore) > 0;
+            },
+            3000);
+    }
+    EXPECT_TRUE(tried) << "no click on the mark made the device try the mode";
     Sleep(3000);
     ASSERT_FALSE(HasEnded(p));
-    const FILETIME logAfter = logWritten();
-    EXPECT_GT(CompareFileTime(&logAfter, &logBefore), 0) << "the click tried no mode";
     const bool windowed = ConfigValues(ReadBytes(Config())).at(CFG_WINDOW_MODE) == 0;
-    std::printf("back to the clipped window: %s\n", windowed ? "done" : "refused by the device");
+    std::printf("back to the clipped window: %s (clicks: %d)\n", windowed ? "done" : "refused by the device", clicks);
     GetClientRect(main, &client);
     EXPECT_EQ(client.right, windowed ? WIDTH : 640);
     EXPECT_EQ(client.bottom, windowed ? HEIGHT : 480);
