@@ -15,9 +15,9 @@ void CPresentPacer::NotePresent(float presentMs) {
         m_heldSum += presentMs;
         m_heldShortest = m_held == 1 ? presentMs : std::min(m_heldShortest, presentMs);
         const float usual = m_heldSum / float(m_held);
-        if (usual <= m_grownFrom - 0.5f * m_grown || usual > m_grownFrom + SPIN_MS) {
-            // They shortened: they were waiting for the device. Or the
-            // device slowed, which says nothing.
+        if (m_heldShortest <= m_grownFrom - 0.5f * m_grown || usual > m_grownFrom + SPIN_MS) {
+            // One shortened: they were waiting for the device. Or the device
+            // slowed, which says nothing.
             EndGrowth();
         } else if (m_held >= PROBE_FRAMES) {
             // They stayed as long: their time is their own, and the growth

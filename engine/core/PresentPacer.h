@@ -15,9 +15,10 @@
 // Some presents take time of their own (a large back buffer copied to the
 // window over a slow bus), which no sleep shortens. Once the wait has grown
 // by PROBE_MS without a present getting shorter, it is held there for up
-// to PROBE_FRAMES presents; when they are on average no shorter than before
-// by half the growth, the growth is taken back and the shortest of them is
-// counted as the present's cost, not as a block.
+// to PROBE_FRAMES presents; when none of them is shorter than before by
+// half the growth (and they are not longer, as a device that slowed makes
+// them), the growth is taken back and the shortest of them is counted as
+// the present's cost, not as a block.
 class CPresentPacer {
 public:
     // The block left to each present while the device sets the pace (ms).
