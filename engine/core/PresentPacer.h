@@ -1,60 +1,78 @@
 #pragma once
+#include <cstdint>
 
 // Back-pressure for presenting. A device that draws frames more slowly than
 // the loop hands them over makes Present block until it has caught up, and
 // Direct3D under Wine blocks by spinning. The pacer answers a sleep to take
-// before each present in place of most of that spin: it follows what the
-// device still needed once the loop's work was done, less SPIN_MS, so that a
-// present still blocks a little and keeps showing whether the device is
-// behind. It grows by a quarter of what a present blocked beyond SPIN_MS and
-// halves after a present that did not wait at all, so it never sleeps the
-// loop below the rate the device can draw for long. A device that keeps up
-// with the loop's step never makes a present wait, and the sleep is then
-// nothing: the loop's own step paces it.
+// before each present in place of most of that spin. Some presents also take
+// time of their own (a large back buffer copied to the window), which no
+// sleep shortens; the pacer must not read that as a device behind.
 //
-// Some presents take time of their own (a large back buffer copied to the
-// window over a slow bus), which no sleep shortens. Once the wait has grown
-// by PROBE_MS without a present getting shorter, it is held there for up
-// to PROBE_FRAMES presents; when none of them is shorter than before by
-// half the growth (and they are not longer, as a device that slowed makes
-// them), the growth is taken back and the shortest of them is counted as
-// the present's cost, not as a block.
+// The rule. Presents come in pairs, and in each pair one present, chosen by
+// a fixed pseudo-random sequence, follows a wait PROBE_MS longer than the
+// other. What the pair shows is how much of those milliseconds the device
+// took back (the present after the plain wait less the other): a device that
+// is behind takes all of them back, a present's own cost none. After each
+// pair the wait moves by half of what was taken back less TARGET_MS, so that
+// the device stays behind the plain wait by about TARGET_MS; when the device
+// took the whole probe back and pairs rarely do so by chance, the wait grows
+// by half of what the present took beyond its own cost and TARGET_MS; and
+// once the pairs show, beyond their spread, that the probe is no longer taken
+// back, the wait halves. The own cost is the mean of the presents that the
+// probe showed unshortened, over the pairs since it was last learnt, once
+// their mean return is surely below the whole probe (or after MAX_PAIRS
+// pairs); pairs surely shortened by the whole probe bound it from above.
+// Until it is first learnt, the wait grows by at most PROBE_MS a pair. While
+// the wait is nothing and the pairs show no device behind, one pair in four
+// probes.
 class CPresentPacer {
 public:
-    // The block left to each present while the device sets the pace (ms).
-    static constexpr float SPIN_MS = 1.0f;
-    // A present shorter than this did not wait for the device (ms): handing
-    // a frame over takes some microseconds, a little more on a busy machine.
+    // The extra wait of one present in each pair (ms).
+    static constexpr float PROBE_MS = 2.0f;
+    // What the device should take back of the probe while it sets the pace (ms).
+    static constexpr float TARGET_MS = 1.75f;
+    // A return below this is none (ms): the present was not shortened.
     static constexpr float IDLE_MS = 0.5f;
     // The longest wait, that of the slowest frame period (ms).
     static constexpr float MAX_WAIT_MS = 100.0f;
-    // Growth of the wait that is held and tested (ms): more than a
-    // present's jitter, and the presents that test it.
-    static constexpr float PROBE_MS = 2.0f;
-    static constexpr int PROBE_FRAMES = 8;
-    // How much the present's cost is doubted after each present that looked
-    // blocked (ms): a device whose pace rose while the wait grew looks like
-    // a cost, and such a cost is tested again over some seconds.
-    static constexpr float COST_EASE_MS = 0.005f;
+    // The share of each pair's shortfall or excess that moves the wait.
+    static constexpr float GAIN = 0.5f;
+    // Evidence (log-likelihood) that the probe is no longer taken back, at
+    // which the wait halves.
+    static constexpr float HALVING_EVIDENCE = 3.0f;
+    // Standard errors that make a mean return sure.
+    static constexpr double SURE = 2.5;
+    // Pairs after which the own cost is learnt from what they show.
+    static constexpr int MAX_PAIRS = 64;
 
     // Milliseconds to sleep before the next present.
-    float GetWait() const { return m_wait; }
-    // What a present takes that no sleep shortens (ms), as far as seen.
-    float GetPresentCost() const { return m_cost; }
+    float GetWait() const { return m_wait + (m_longer && m_probing ? PROBE_MS : 0.0f); }
     // The last present took this long (ms), the wait before it not counted.
     void NotePresent(float presentMs);
     void Reset() { *this = CPresentPacer(); }
 
 private:
-    void EndGrowth();
+    void NotePair(float plain, float longer);
+    void LearnCost(double cost);
+    void EndRound();
 
     float m_wait = 0.0f;
     float m_cost = 0.0f;
-    // Growth of the wait since a present of m_grownFrom ms, not yet seen
-    // to shorten the presents; once held, the presents since then.
-    float m_grown = 0.0f;
-    float m_grownFrom = 0.0f;
-    int m_held = 0;
-    float m_heldSum = 0.0f;
-    float m_heldShortest = 0.0f;
+    bool m_costKnown = false;
+    // The pair under way: its first present and whether that one waited longer.
+    float m_first = 0.0f;
+    bool m_second = false;
+    bool m_firstLonger = false;
+    // The next present waits longer; the pair probes at all.
+    bool m_longer = false;
+    bool m_probing = true;
+    uint32_t m_sequence = 1;
+    // Spread of the probe's return from pair to pair, and the last return.
+    float m_spread = 2 * PROBE_MS;
+    float m_lastReturn = 0.0f;
+    // The last pair's present after the plain wait (a stall in one pair is not a block).
+    float m_lastPlain = 0.0f;
+    float m_idleEvidence = 0.0f;
+    // The pairs since the own cost was last learnt or bounded.
+    double m_pairs = 0, m_sumReturn = 0, m_sumLonger = 0, m_sumBoth = 0, m_sumPlain = 0;
 };

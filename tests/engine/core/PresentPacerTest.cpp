@@ -2,150 +2,325 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <utility>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/PresentPacer.h"
+#include "engine/core/Random.h"
 
 namespace {
 
-// A device that, after the loop's work, still needs some milliseconds before
-// it takes a frame, in runs of {frames, need}; the last run goes on. The
-// present blocks for what the sleep before it left of that need, and costs
-// `cost` of its own besides, which no sleep shortens. The loop takes the rest
-// of the 60 Hz step of its own, so a frame lasts the step, the sleep beyond
-// the need and the block: the device allows the step and the need.
-struct DeviceCase {
-    const char* what;
-    std::vector<std::pair<int, float>> runs;
-    float settledWait;
-    float cost = 0.0f;
-    float spread = 0.0f; // the settled wait may lie this much above
+// A device under the frame loop, in simulated time. After the loop's work
+// and its pacing sleep, the device still needs `need` ms before it takes a
+// frame; a present blocks for what the pacer's whole milliseconds of sleep
+// left of that, and takes its own cost besides, which no sleep shortens.
+struct Device {
+    enum Kind {
+        KEEPS_UP,   // needs nothing: the pacer's sleep must stay within the frame
+        STEADY,     // behind by a steady need
+        CHANGING,   // a need or own cost that ramps, swings or steps
+        BEYOND_CAP, // needs more than the longest wait
+    };
+    std::string what;
+    Kind kind;
+    std::function<double(double)> need; // ms, at the simulated time (ms)
+    double needJitter;                   // gaussian, ms
+    std::vector<double> costs;           // own cost frame by frame, repeated
+    double costJitter;
+    std::function<double(double)> costStep = nullptr; // added own cost over time
+    int stallOneIn = 0;                               // one present in this many takes 50 ms more
 };
 
-TEST(PresentPacer, WaitFollowsTheDeviceAndSettles) {
-    const float S = CPresentPacer::SPIN_MS;
-    const float STEP = 1000.0f / 60.0f;
-    const DeviceCase cases[] = {
-        // Frames find it ready: nothing to sleep.
-        {"a device faster than the step", {{1, 0.0f}}, 0.0f},
-        // The sleep takes all but the spin of what it needs.
-        {"a device steadily slower", {{1, 12.0f}}, 12.0f - S},
-        {"a device much slower", {{1, 45.0f}}, 45.0f - S},
-        // The long frame raises the wait, which then falls back.
-        {"a fast device that blocks once and recovers", {{4, 0.0f}, {1, 40.0f}, {1, 0.0f}}, 0.0f},
-        {"a slow device that blocks once and recovers", {{10, 12.0f}, {1, 60.0f}, {1, 12.0f}}, 12.0f - S},
-        {"a device that speeds up", {{16, 30.0f}, {1, 8.0f}}, 8.0f - S},
-        {"a device that slows down", {{16, 8.0f}, {1, 30.0f}}, 30.0f - S},
-        // A present's own cost is not a device behind: nothing to sleep.
-        {"a device that keeps up, with a present of 1.5 ms", {{1, 0.0f}}, 0.0f, 1.5f},
-        {"a device that keeps up, with a present of 3 ms", {{1, 0.0f}}, 0.0f, 3.0f},
-        {"a device that keeps up, with a present of 8 ms", {{1, 0.0f}}, 0.0f, 8.0f},
-        // Behind and costly: the sleep takes what the device needs less at
-        // most the spin; as the cost is doubted and seen again, it may pass
-        // the need by a growth that is then taken back.
-        {"a device of 40 frames a second, with a present of 3 ms", {{1, 1000.0f / 40.0f - STEP}}, 25.0f - STEP - S,
-         3.0f, S + CPresentPacer::PROBE_MS},
-    };
-    for (const DeviceCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CPresentPacer pacer;
-        float largestNeed = 0.0f;
-        std::vector<float> waits;
-        std::vector<float> blocks;
-        std::vector<float> needs;
-        for (const auto& [frames, need] : c.runs)
-            needs.insert(needs.end(), size_t(frames), need);
-        needs.resize(600, needs.back());
-        double allowed = 0.0, taken = 0.0;
-        for (size_t frame = 0; frame < needs.size(); ++frame) {
-            const float need = needs[frame];
-            largestNeed = std::max(largestNeed, need);
-            const float before = pacer.GetWait();
-            const float blocked = std::max(0.0f, need - before);
-            const float present = c.cost + blocked;
-            pacer.NotePresent(present);
-            // It never grows past what one present took, nor sleeps longer
-            // than the device needed besides the present, or its probe of
-            // the present's cost.
-            ASSERT_LE(pacer.GetWait(), before + present) << "frame " << frame;
-            ASSERT_LE(pacer.GetWait(), largestNeed + std::max(c.cost, CPresentPacer::PROBE_MS)) << "frame " << frame;
-            waits.push_back(pacer.GetWait());
-            blocks.push_back(blocked);
-            allowed += STEP + std::max(need, 0.0f);
-            taken += STEP + std::max(need, before);
+constexpr double HOUR_S = 3600.0;
+constexpr double WORK_MS = 2.0;
+constexpr float PERIOD_MS = 16.6667f; // the loop's 60 Hz step
+constexpr double STALL_MS = 50.0;
+constexpr int SEEDS = 3;
+
+// Exact arithmetic only, so that the host and Windows builds draw alike.
+double Gauss() {
+    double sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += double(RandUnit());
+    return sum - 6.0;
+}
+
+// A loop that never waits before presenting.
+struct NoWait {
+    float GetWait() const { return 0.0f; }
+    void NotePresent(float) {}
+};
+
+// The rule the loop used before presents were told from a device behind: a
+// quarter of each present past a 1 ms spin, halved after one that did not
+// block. On a device without an own cost it is the measure of a fair block.
+struct EarlierRule {
+    float wait = 0.0f;
+    float GetWait() const { return wait; }
+    void NotePresent(float ms) {
+        if (ms < 0.5f) {
+            wait *= 0.5f;
+            if (wait < 0.5f)
+                wait = 0.0f;
+        } else {
+            wait += 0.25f * (ms - 1.0f);
         }
-        // The rate the device allows, all but a twentieth, over ten seconds.
-        EXPECT_GE(allowed / taken, 0.95);
-        // Settled: the last twenty frames all sleep the same (or within the
-        // spread), and a present blocks no more than 2 ms beyond its own cost.
-        const auto [low, high] = std::minmax_element(waits.end() - 20, waits.end());
-        EXPECT_GE(*low, c.settledWait - 0.01f);
-        EXPECT_LE(*high, c.settledWait + c.spread + 0.01f);
-        EXPECT_LE(*std::max_element(blocks.end() - 20, blocks.end()), 2.0f);
+        wait = std::min(std::max(wait, 0.0f), 100.0f);
     }
-}
-
-// n presents of ms each, then the others.
-std::vector<float> Presents(int n, float ms, std::initializer_list<float> then = {}) {
-    std::vector<float> presents(size_t(n), ms);
-    presents.insert(presents.end(), then);
-    return presents;
-}
-
-// What single presents do to the wait, from none.
-struct PresentsCase {
-    const char* what;
-    std::vector<float> presents; // how long each present took (ms)
-    float wait;                  // the wait after them
-    float cost;                  // the present's own cost, as seen
 };
 
-TEST(PresentPacer, WaitAfterPresents) {
-    const PresentsCase cases[] = {
-        {"presents that do not wait for the device", {0.2f, 0.1f, 0.0f, 0.4f}, 0.0f, 0.0f},
-        {"one blocked present: a quarter past the spin", {9.0f}, 2.0f, 0.0f},
-        {"blocks add a quarter each", {9.0f, 5.0f, 3.0f}, 3.5f, 0.0f},
-        {"a present that did not wait halves it", {33.0f, 0.1f}, 4.0f, 0.0f},
-        {"halved to below a whole sleep: none", {5.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-        {"a block shorter than the spin eases it", {9.0f, 0.6f}, 1.9f, 0.0f},
-        {"a stall is capped at the slowest period", {1800.0f}, 100.0f, 0.0f},
-        {"a time that is not a number changes nothing", {9.0f, std::nanf(""), -3.0f}, 2.0f, 0.0f},
-        // Four presents grow the wait by 2 ms; the eight after it, as long
-        // as before, have it taken back.
-        {"presents as long while the wait grows are their own cost", Presents(12, 3.0f), 0.0f, 3.0f},
-        {"a growth not yet seen in the presents is held", Presents(11, 3.0f), 2.0f, 0.0f},
-        {"so is a cost whose growths are small", Presents(24, 1.5f), 0.0f, 1.5f},
-        {"the learnt cost is then not a block", Presents(12, 3.0f, {3.2f, 3.0f}), 0.0f, 3.0f},
-        {"a present shorter than the cost lowers it", Presents(12, 3.0f, {2.0f}), 0.0f, 2.0f},
-        // Past the cost the present blocks 8 ms; the cost is doubted a little.
-        {"a block beyond the cost grows the wait", Presents(12, 3.0f, {11.0f}), 1.75f,
-         3.0f - CPresentPacer::COST_EASE_MS},
-        // 2 ms of growth and 1.5 ms shorter: the device was behind.
-        {"presents that shorten as the wait grows were waiting", {9.0f, 7.5f}, 3.625f, 0.0f},
-        // Longer: the device slowed, and the wait follows it.
-        {"a device that slows while the wait grows", {9.0f, 20.0f}, 6.75f, 0.0f},
-    };
-    for (const PresentsCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CPresentPacer pacer;
-        for (float ms : c.presents)
-            pacer.NotePresent(ms);
-        EXPECT_FLOAT_EQ(pacer.GetWait(), c.wait);
-        EXPECT_FLOAT_EQ(pacer.GetPresentCost(), c.cost);
+struct Run {
+    std::vector<int> framesPerSecond;
+    double blockSum = 0; // what presents took beyond their own cost
+    long frames = 0;
+    float longestWait = 0;
+};
+
+// An hour of the frame loop (the fixed step's sleep as the renderer takes it
+// on a millisecond clock, the pacer's sleep, the present) on the device.
+template <class Pacer> Run Simulate(const Device& device, unsigned seed) {
+    SeedRand(seed);
+    Pacer pacer;
+    Run run;
+    run.framesPerSecond.assign(size_t(HOUR_S) + 1, 0);
+    double now = 0;
+    uint32_t timerStart = 0;
+    for (long frame = 0; now < HOUR_S * 1000; ++frame) {
+        const double needDraw = Gauss(), costDraw = Gauss();
+        const bool stall = device.stallOneIn && Rand() % device.stallOneIn == 0;
+        now += WORK_MS;
+        const float work = float(uint32_t(std::floor(now)) - timerStart);
+        if (work < PERIOD_MS)
+            now += uint32_t(PERIOD_MS - work);
+        timerStart = uint32_t(std::floor(now));
+        const float wait = pacer.GetWait();
+        const uint32_t slept = uint32_t(wait);
+        now += slept;
+        const double need = std::max(0.0, device.need(now) + device.needJitter * needDraw);
+        double own = device.costs[size_t(frame) % device.costs.size()];
+        if (device.costStep)
+            own += device.costStep(now);
+        own = std::max(0.0, own + device.costJitter * costDraw) + (stall ? STALL_MS : 0.0);
+        const double block = std::max(0.0, need - slept);
+        now += own + block;
+        pacer.NotePresent(float(own + block));
+        if (now < HOUR_S * 1000)
+            ++run.framesPerSecond[size_t(now / 1000)];
+        run.blockSum += block;
+        ++run.frames;
+        run.longestWait = std::max(run.longestWait, wait);
+    }
+    return run;
+}
+
+// The worst share, over every 10 s from the fifth second on, of the frames
+// that the loop that never waits drew in the same 10 s.
+double WorstWindow(const Run& paced, const Run& free, size_t& at) {
+    double worst = 2.0;
+    for (size_t start = 5; start + 10 <= size_t(HOUR_S); ++start) {
+        int a = 0, b = 0;
+        for (size_t s = start; s < start + 10; ++s) {
+            a += paced.framesPerSecond[s];
+            b += free.framesPerSecond[s];
+        }
+        if (double(a) / b < worst) {
+            worst = double(a) / b;
+            at = start;
+        }
+    }
+    return worst;
+}
+
+// Every device over an hour, with several seeds: the paced loop keeps 0.95
+// of the frames of a loop that never waits in every 10 s, its wait reaches
+// the cap only for a device that needs it, and the mean block stays within
+// 2.5 ms (or 0.5 ms of the earlier rule's on the same device without an own
+// cost) on a steady device and 4 ms on a changing one.
+void CheckDevices(const std::vector<Device>& devices) {
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.what);
+        for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+            const Run paced = Simulate<CPresentPacer>(device, seed);
+            const Run free = Simulate<NoWait>(device, seed);
+            size_t at = 0;
+            EXPECT_GE(WorstWindow(paced, free, at), 0.95) << "seed " << seed << ", 10 s from " << at << " s";
+            if (device.kind == Device::BEYOND_CAP)
+                EXPECT_EQ(paced.longestWait, CPresentPacer::MAX_WAIT_MS) << "seed " << seed;
+            else
+                EXPECT_LT(paced.longestWait, CPresentPacer::MAX_WAIT_MS) << "seed " << seed;
+            const double block = paced.blockSum / double(paced.frames);
+            if (device.kind == Device::STEADY) {
+                Device withoutCost = device;
+                withoutCost.costs = {0.0};
+                withoutCost.costJitter = 0.0;
+                const Run earlier = Simulate<EarlierRule>(withoutCost, seed);
+                EXPECT_LE(block, std::max(2.5, earlier.blockSum / double(earlier.frames) + 0.5)) << "seed " << seed;
+            } else if (device.kind == Device::CHANGING) {
+                EXPECT_LE(block, 4.0) << "seed " << seed;
+            }
+        }
     }
 }
 
-TEST(PresentPacer, ResetForgetsTheWaitAndTheCost) {
+std::string Name(const char* format, double a, double b = 0, double c = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+double Nothing(double) { return 0.0; }
+
+// Rises from 0 to 40 ms and back over the period (s).
+std::function<double(double)> Ramp(double periodS) {
+    return [periodS](double ms) {
+        const double phase = std::fmod(ms / 1000.0, periodS) / periodS;
+        return 40.0 * (phase < 0.5 ? 2 * phase : 2 - 2 * phase);
+    };
+}
+
+// From 0 to 40 ms and back along a sine of the period (s).
+std::function<double(double)> Swing(double periodS) {
+    return [periodS](double ms) { return 20.0 + 20.0 * std::sin(ms / 1000.0 * 6.283185307 / periodS); };
+}
+
+// The levels in turn, each for the time given (s).
+std::function<double(double)> Steps(std::vector<double> levels, double eachS) {
+    return [levels, eachS](double ms) { return levels[size_t(ms / 1000.0 / eachS) % levels.size()]; };
+}
+
+TEST(PresentPacer, DevicesThatKeepUpLoseNoFrames) {
+    std::vector<Device> devices = {{"idle", Device::KEEPS_UP, Nothing, 0, {0}, 0}};
+    for (double cost : {1.5, 3.0, 5.9, 8.0})
+        for (double jitter : {0.0, 0.2, 0.5, 1.0, 2.0})
+            devices.push_back({Name("own cost %.1f ms +-%.1f", cost, jitter), Device::KEEPS_UP, Nothing, 0, {cost},
+                               jitter});
+    // Own costs that alternate, frame by frame, in patterns of several periods.
+    for (const std::vector<double>& pattern : std::vector<std::vector<double>>{
+             {3, 5}, {5, 6, 7}, {1, 4}, {2, 2, 6}, {1, 1, 1, 9}, {4, 4, 4, 4, 4, 4, 4, 10}, {3, 5, 3, 3, 5}}) {
+        std::string what = "own costs";
+        for (double cost : pattern)
+            what += Name(" %g", cost);
+        devices.push_back({what, Device::KEEPS_UP, Nothing, 0, pattern, 0.2});
+    }
+    devices.push_back({"own cost 3 ms, a stall in 200", Device::KEEPS_UP, Nothing, 0, {3}, 0.2, nullptr, 200});
+    CheckDevices(devices);
+}
+
+TEST(PresentPacer, DevicesBehindAreFollowed) {
+    std::vector<Device> devices;
+    for (double need : {4.0, 8.0, 20.0, 40.0})
+        for (double cost : {0.0, 3.0, 5.9})
+            for (double jitter : {0.3, 1.0})
+                devices.push_back({Name("behind %g ms, own cost %.1f ms, +-%.1f", need, cost, jitter), Device::STEADY,
+                                   [need](double) { return need; }, jitter, {cost}, cost > 0 ? jitter : 0.0});
+    devices.push_back({"40 frames a second, own cost 3 ms", Device::STEADY,
+                       [](double) { return 25.0 - 1000.0 / 60.0; }, 0, {3}, 0});
+    devices.push_back({"behind 20 ms, a stall in 200", Device::STEADY, [](double) { return 20.0; }, 0.3, {0}, 0,
+                       nullptr, 200});
+    devices.push_back({"behind 40 ms, own cost 5.9 ms, a stall in 200", Device::STEADY,
+                       [](double) { return 40.0; }, 0.3, {5.9}, 0.3, nullptr, 200});
+    devices.push_back({"behind 150 ms", Device::BEYOND_CAP, [](double) { return 150.0; }, 1.0, {0}, 0});
+    CheckDevices(devices);
+}
+
+TEST(PresentPacer, ChangingDevicesAreFollowed) {
+    const std::vector<Device> devices = {
+        {"a need that ramps over 5 s", Device::CHANGING, Ramp(5), 0.3, {0}, 0},
+        {"a need that ramps over 30 s", Device::CHANGING, Ramp(30), 0.3, {0}, 0},
+        {"a need that ramps over 5 s, own cost 3 ms", Device::CHANGING, Ramp(5), 0.3, {3}, 0.3},
+        {"a need that swings over 7 s", Device::CHANGING, Swing(7), 0.3, {0}, 0},
+        {"a need that swings over 4 s", Device::CHANGING, Swing(4), 0.3, {0}, 0},
+        {"a need that swings over 10 s, own cost 5.9 ms", Device::CHANGING, Swing(10), 0.5, {5.9}, 0.5},
+        {"a need that steps every 3 s", Device::CHANGING, Steps({0, 40, 10, 25, 4, 30, 0, 20}, 3), 0.3, {0}, 0},
+        {"a need that steps every 5 s, own cost 3 ms", Device::CHANGING, Steps({8, 40, 0, 25, 15, 30}, 5), 0.3,
+         {3}, 0.3},
+        {"an own cost that steps 3, 0.5, 6 ms behind 10 ms", Device::CHANGING, [](double) { return 10.0; }, 0.3, {0},
+         0.3, Steps({3, 0.5, 6}, 20)},
+    };
+    CheckDevices(devices);
+}
+
+// The waits before a run of presents, each present taken by `present` from the wait before it.
+std::vector<float> Waits(CPresentPacer& pacer, int count, const std::function<float(int, float)>& present) {
+    std::vector<float> waits;
+    for (int i = 0; i < count; ++i) {
+        waits.push_back(pacer.GetWait());
+        pacer.NotePresent(present(i, waits.back()));
+    }
+    return waits;
+}
+
+float BehindBy10(int, float wait) { return std::max(0.0f, 10.0f - std::floor(wait)); }
+
+TEST(PresentPacer, EachPairProbesOneLongerWaitInAnOrderOfNoShortPeriod) {
     CPresentPacer pacer;
-    for (float ms : Presents(12, 3.0f, {20.0f}))
-        pacer.NotePresent(ms);
-    ASSERT_GT(pacer.GetPresentCost(), 2.0f);
-    ASSERT_GT(pacer.GetWait(), 0.0f);
-    pacer.Reset();
-    EXPECT_FLOAT_EQ(pacer.GetWait(), 0.0f);
-    EXPECT_FLOAT_EQ(pacer.GetPresentCost(), 0.0f);
+    const std::vector<float> waits = Waits(pacer, 2 * 254, BehindBy10);
+    std::vector<int> longerFirst;
+    for (size_t pair = 0; pair + 1 < waits.size(); pair += 2) {
+        const float difference = waits[pair] - waits[pair + 1];
+        ASSERT_FLOAT_EQ(std::fabs(difference), CPresentPacer::PROBE_MS) << "pair " << pair / 2;
+        longerFirst.push_back(difference > 0);
+    }
+    const int firsts = int(std::count(longerFirst.begin(), longerFirst.end(), 1));
+    EXPECT_NEAR(firsts, 127, 4);
+    // No order of a period up to 16 pairs, which a device's own pattern could match.
+    for (size_t period = 1; period <= 16; ++period) {
+        int same = 0;
+        for (size_t i = period; i < longerFirst.size(); ++i)
+            same += longerFirst[i] == longerFirst[i - period];
+        EXPECT_LT(same, int(longerFirst.size() - period) * 3 / 4) << "period " << period;
+    }
+}
+
+TEST(PresentPacer, TimesThatAreNotNumbersOrBelowZeroChangeNothing) {
+    CPresentPacer plain, disturbed;
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(plain.GetWait(), disturbed.GetWait()) << "present " << i;
+        const float present = BehindBy10(i, plain.GetWait());
+        plain.NotePresent(present);
+        if (i % 7 == 3) {
+            disturbed.NotePresent(std::nanf(""));
+            disturbed.NotePresent(-3.0f);
+            disturbed.NotePresent(INFINITY);
+            disturbed.NotePresent(-INFINITY);
+        }
+        disturbed.NotePresent(present);
+    }
+}
+
+TEST(PresentPacer, ADeviceBehindBeyondTheCapMeetsIt) {
+    CPresentPacer pacer;
+    const std::vector<float> waits =
+        Waits(pacer, 400, [](int, float wait) { return 1800.0f - std::floor(wait); });
+    EXPECT_EQ(*std::max_element(waits.begin(), waits.end()), CPresentPacer::MAX_WAIT_MS);
+    EXPECT_GE(*std::min_element(waits.end() - 20, waits.end()), CPresentPacer::MAX_WAIT_MS - CPresentPacer::PROBE_MS);
+}
+
+// A present with an own cost and no device behind: once the pacer has seen
+// it, only one pair in four or fewer probes, so the probe costs at most a
+// quarter of a millisecond a present where the frame has no time to spare.
+TEST(PresentPacer, APresentsOwnCostQuietsTheProbe) {
+    for (float cost : {0.1f, 3.0f, 16.0f}) {
+        SCOPED_TRACE(cost);
+        CPresentPacer pacer;
+        const std::vector<float> waits = Waits(pacer, 2400, [cost](int i, float) { return cost + 0.1f * (i % 3); });
+        double sum = 0;
+        for (size_t i = 400; i < waits.size(); ++i)
+            sum += waits[i];
+        EXPECT_LE(sum / double(waits.size() - 400), 0.25 * CPresentPacer::PROBE_MS / 2 + 0.01);
+        EXPECT_EQ(*std::max_element(waits.begin() + 400, waits.end()), CPresentPacer::PROBE_MS);
+    }
+}
+
+TEST(PresentPacer, ResetStartsAgain) {
+    CPresentPacer used, fresh;
+    Waits(used, 300, [](int, float wait) { return std::max(0.0f, 30.0f - std::floor(wait)); });
+    ASSERT_GT(used.GetWait(), 10.0f);
+    used.Reset();
+    EXPECT_EQ(Waits(used, 300, BehindBy10), Waits(fresh, 300, BehindBy10));
 }
 
 } // namespace
