@@ -93,3 +93,11 @@ void NoteSplashClosed() {
     if (r.enabled && r.splashClosed < 0)
         r.splashClosed = NowMs();
 }
+
+bool HoldPresentWait() {
+    static const bool held = [] {
+        const char* value = std::getenv("DESKMATE_HOLD_WAIT");
+        return value && std::string(value) == "1";
+    }();
+    return held;
+}

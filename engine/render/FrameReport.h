@@ -18,3 +18,6 @@ void NotePresentTime(double ms);
 void NoteUpdateTime(double ms);
 // The clock the figures are taken with, in ms; 0 without the variable.
 double FrameReportClockMs();
+// When the environment sets DESKMATE_HOLD_WAIT to 1 (the benchmark's runs
+// of the same build without pacing), no wait is slept before presenting.
+bool HoldPresentWait();

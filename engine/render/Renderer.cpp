@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <mmsystem.h>
+
 #include "engine/anim/AnimChunkLoaders.h"
 #include "engine/archive/TextureArchives.h"
 #include "engine/core/FrameStamp.h"
@@ -429,7 +431,7 @@ void CRenderer::PresentFrame() {
     m_device->EndScene();
     // A device behind by its frame latency makes Present spin; sleeping for
     // the wait it showed lately leaves the processor to the device.
-    if (const DWORD wait = (DWORD)m_presentPacer.GetWait())
+    if (const DWORD wait = HoldPresentWait() ? 0 : (DWORD)m_presentPacer.GetWait())
         Sleep(wait);
     LARGE_INTEGER before, after, frequency;
     QueryPerformanceCounter(&before);
@@ -443,24 +445,39 @@ void CRenderer::PresentFrame() {
     if (SUCCEEDED(presented))
         NoteFramePresented();
     if (FAILED(presented)) {
-        if (m_device->TestCooperativeLevel() == D3DERR_DEVICENOTRESET) {
+        const HRESULT level = m_device->TestCooperativeLevel();
+        const DWORD sinceFailure = ClockMs() - m_resetFailedAt;
+        if (level == D3DERR_DEVICENOTRESET && m_resetFailed && sinceFailure < RESET_RETRY_MS) {
+            // A reset failed lately: wait for the user (who may switch away
+            // or quit) or for the next try, rather than try at every pass.
+            WaitForMessage(RESET_RETRY_MS - sinceFailure);
+        } else if (level == D3DERR_DEVICENOTRESET) {
             if (m_deviceLostCallback)
                 m_deviceLostCallback(1);
             m_device->EndScene();
             ReleaseAllDeviceObjects();
-            // A reset that fails is tried again next pass, with the other
-            // windows left as the callback put them: told "still lost", they
-            // would come back and be minimised again at every pass.
-            if (ResetDevice() == 0) {
+            // A reset that fails is tried again later, with the other windows
+            // left as the callback put them: told "still lost", they would
+            // come back and be minimised again at every try.
+            m_resetFailed = ResetDevice() != 0;
+            if (m_resetFailed) {
+                m_resetFailedAt = ClockMs();
+            } else {
                 RestoreAllDeviceObjects();
                 m_clearColor = CLEAR_COLOR;
                 m_clearDepth = 1.0f;
                 SetModulateColor(ColorRGBA(1, 1, 1, 1));
                 // The scene is begun below, once.
             }
-        } else if (m_deviceLostCallback) {
+        } else if (level == D3DERR_DEVICELOST && m_deviceLostCallback) {
+            // Only a device that is still lost puts the other windows back; a
+            // device that answers it works, or fails another way, is left be.
             m_deviceLostCallback(0);
         }
     }
     BeginAndClear();
 }
+
+DWORD CRenderer::ClockMs() const { return timeGetTime(); }
+
+void CRenderer::WaitForMessage(DWORD ms) { MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT); }

@@ -29,6 +29,9 @@ public:
     static constexpr D3DCOLOR CLEAR_COLOR = 0xFF0000FF;
     static constexpr int FRAME_PERIOD_COUNT = 6;
     static const float FRAME_PERIODS[FRAME_PERIOD_COUNT];
+    // A device whose reset failed is tried again no sooner than this (ms);
+    // the loop waits for a message in between.
+    static constexpr DWORD RESET_RETRY_MS = 100;
 
     CRenderer(HWND window, int width, int height, bool windowed, bool forceSoftware);
     virtual ~CRenderer();
@@ -76,8 +79,8 @@ public:
     float GetLastFrameTime() const { return m_lastFrameTime; }
     float GetStepAccumulator() const { return m_fixedStep.GetAccumulator(); }
 
-    // Told of a lost device: 1 just before a reset, 0 at a frame while it
-    // stays lost and after a reset that failed.
+    // Told of a lost device: 1 just before each try to reset it, 0 at a
+    // frame while it stays lost.
     using DeviceLostCallback = void (*)(int);
     void SetDeviceLostCallback(DeviceLostCallback callback) { m_deviceLostCallback = callback; }
 
@@ -90,6 +93,10 @@ protected:
     // Ends and presents the scene, handles a lost device, begins the next scene.
     void PresentFrame();
     void BeginAndClear();
+    // The clock of the reset tries (ms), and the wait for a message or until
+    // the time given (ms); tests put a clock of their own here.
+    virtual DWORD ClockMs() const;
+    virtual void WaitForMessage(DWORD ms);
 
 private:
     bool TryDepthFormats(CLog& log, D3DPRESENT_PARAMETERS& params, DWORD behaviour, const char* adapterName, int group);
@@ -127,6 +134,10 @@ private:
     float m_lastFrameTime = 16.6667f;
     CFixedStep m_fixedStep;
     CPresentPacer m_presentPacer;
+    // A reset failed, at this time of ClockMs; none is tried until
+    // RESET_RETRY_MS later.
+    bool m_resetFailed = false;
+    DWORD m_resetFailedAt = 0;
     bool m_firstUpdate = false;
     DeviceLostCallback m_deviceLostCallback = nullptr;
     CTexture* m_offscreenTarget = nullptr;

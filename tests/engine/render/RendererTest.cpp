@@ -446,9 +446,15 @@ TEST_F(RendererTest, ResetAndModeChangeRewriteTheLogAndKeepTheHandlerAside) {
 }
 
 // A system object stand-in: counts updates and ends the loop on a chosen pass.
+// With a clock step, its clock is the test's: each pass takes that long, and
+// a wait for a message takes all the time it was given.
 class CLoopRenderer : public CConsoleRenderer {
 public:
     using CConsoleRenderer::CConsoleRenderer;
+
+    DWORD clockPerPass = 0; // 0: the system clock
+    DWORD clock = 0;
+    std::vector<DWORD> waits;
 
     int quitOnPass = 1;  // PostQuitMessage during this pass's first update
     int closeOnPass = 0; // Update answers 1 on this pass
@@ -461,10 +467,18 @@ public:
 
     void OnLoopStart() override { ++loopStarts; }
     int OnLoopEnd() override { return ++loopEnds + 40; }
+    DWORD ClockMs() const override { return clockPerPass ? clock : CConsoleRenderer::ClockMs(); }
+    void WaitForMessage(DWORD ms) override {
+        if (!clockPerPass)
+            return CConsoleRenderer::WaitForMessage(ms);
+        waits.push_back(ms);
+        clock += ms;
+    }
     int Update(float stepMs) override {
         EXPECT_FLOAT_EQ(stepMs, 16.6667f);
         firstFlags.push_back(IsFirstUpdate());
         if (IsFirstUpdate()) {
+            clock += clockPerPass;
             ++passes;
             updatesPerPass.push_back(0);
             presentsBeforePass.push_back(g_d3d->device.Count("Present"));
@@ -554,6 +568,15 @@ TEST_F(RendererTest, EachPassRendersTheDrawListsAndReturnsToTheScreen) {
 
 void RecordLost(int state) { g_d3d->device.Record("lost " + std::to_string(state)); }
 
+// The loop's clock at each try to reset the device.
+const CLoopRenderer* g_resetClock = nullptr;
+std::vector<DWORD> g_resetTries;
+void RecordResetTry(int state) {
+    RecordLost(state);
+    if (state == 1 && g_resetClock)
+        g_resetTries.push_back(g_resetClock->clock);
+}
+
 TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
     d3d.accepted = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}};
     CLoopRenderer renderer(window, 320, 240, true, false);
@@ -588,18 +611,50 @@ TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
               "Start Initial Window Mode...\nUse Hardware Processing\n" + Tries("D3DFMT_X8R8G8B8", GROUP0, 1));
     EXPECT_EQ(device.Count("lost 0"), 0);
 
-    // A reset that fails is tried again at the next pass; the callback hears
-    // of each reset, and never that the device is still lost.
-    device.presentResults = {D3DERR_DEVICELOST, D3DERR_DEVICELOST};
+    // A reset that fails is tried again no sooner than RESET_RETRY_MS later;
+    // the loop waits for a message in between. Each pass here takes 30 ms.
+    // The callback hears of each try, and never that the device is lost.
+    device.presentResults.assign(6, D3DERR_DEVICELOST);
     d3d.accepted = {};
+    renderer.SetDeviceLostCallback(RecordResetTry);
+    g_resetClock = &renderer;
+    g_resetTries.clear();
+    renderer.clock = 1000;
+    renderer.clockPerPass = 30;
     renderer.passes = 0;
-    renderer.quitOnPass = 3;
+    renderer.quitOnPass = 7;
     device.calls.clear();
     device.resets.clear();
     renderer.Run();
-    EXPECT_EQ(device.Count("lost 1"), 2);
+    g_resetClock = nullptr;
+    EXPECT_EQ(g_resetTries, (std::vector<DWORD>{1030, 1160, 1290}));
+    EXPECT_EQ(renderer.waits, (std::vector<DWORD>{70, 70, 70}));
+    EXPECT_EQ(device.Count("Present"), 6);
+    EXPECT_EQ(device.Count("lost 1"), 3);
     EXPECT_EQ(device.Count("lost 0"), 0);
-    EXPECT_EQ(device.resets.size(), 8u); // the four tries of its format, twice
+    EXPECT_EQ(device.resets.size(), 12u); // the four tries of its format, three times
+    EXPECT_EQ(device.Count("BeginScene"), 6);
+
+    // A present that fails on a device that answers it works, or that
+    // fails another way, is neither a loss nor a reset.
+    for (HRESULT level : {D3D_OK, D3DERR_DRIVERINTERNALERROR}) {
+        SCOPED_TRACE(level);
+        device.presentResults = {E_FAIL, E_FAIL};
+        device.cooperativeLevel = level;
+        renderer.SetDeviceLostCallback(RecordLost);
+        renderer.passes = 0;
+        renderer.quitOnPass = 3;
+        renderer.waits.clear();
+        device.calls.clear();
+        device.resets.clear();
+        renderer.Run();
+        EXPECT_EQ(device.Count("Present"), 2);
+        EXPECT_EQ(device.Count("TestCooperativeLevel"), 2);
+        EXPECT_EQ(device.Count("lost 0"), 0);
+        EXPECT_EQ(device.Count("lost 1"), 0);
+        EXPECT_EQ(device.resets.size(), 0u);
+        EXPECT_TRUE(renderer.waits.empty());
+    }
 }
 
 TEST_F(RendererTest, PacingSleepsTheRestOfThePeriodOnlyInAWindow) {

@@ -185,14 +185,19 @@ private:
 };
 
 // The program's frame loop on a recording device, which runs a script at
-// the first update of each pass and ends after the last.
+// the first update of each pass and ends after the last. Its clock is the
+// test's, and each pass takes as long as the wait between reset tries, so
+// a device that cannot be reset is tried again at every pass.
 class CScriptedLoop : public CConsoleRenderer {
 public:
     using CConsoleRenderer::CConsoleRenderer;
     std::function<void(int)> atPass;
     int lastPass = 1;
+    DWORD ClockMs() const override { return m_clock; }
+    void WaitForMessage(DWORD ms) override { m_clock += ms; }
     int Update(float) override {
         if (IsFirstUpdate()) {
+            m_clock += RESET_RETRY_MS;
             ++m_passes;
             atPass(m_passes);
             if (m_passes == lastPass)
@@ -203,6 +208,7 @@ public:
 
 private:
     int m_passes = 0;
+    DWORD m_clock = 0;
 };
 
 // A full-screen device lost while the user's window is maximised. Each pass
