@@ -10,21 +10,22 @@
 //
 // The rule. Presents come in pairs, and in each pair one present, chosen by
 // a fixed pseudo-random sequence, follows a wait PROBE_MS longer than the
-// other. What the pair shows is how much of those milliseconds the device
-// took back (the present after the plain wait less the other): a device that
-// is behind takes all of them back, a present's own cost none. After each
-// pair the wait moves by half of what was taken back less TARGET_MS, so that
-// the device stays behind the plain wait by about TARGET_MS; when the device
-// took the whole probe back and pairs rarely do so by chance, the wait grows
-// by half of what the present took beyond its own cost and TARGET_MS; and
-// once the pairs show, beyond their spread, that the probe is no longer taken
-// back, the wait halves. The own cost is the mean of the presents that the
-// probe showed unshortened, over the pairs since it was last learnt, once
-// their mean return is surely below the whole probe (or after MAX_PAIRS
-// pairs); pairs surely shortened by the whole probe bound it from above.
-// Until it is first learnt, the wait grows by at most PROBE_MS a pair. While
-// the wait is nothing and the pairs show no device behind, one pair in four
-// probes.
+// other. What a pair shows is how much of those milliseconds the device took
+// back (the present after the plain wait less the other): a device that is
+// behind takes all of them back, a present's own cost none. After a pair
+// that took back less than the whole probe, the wait moves by half of what
+// was taken back less TARGET_MS, so that the device stays behind the plain
+// wait by about TARGET_MS. After a pair that took it all back, by more than
+// the pairs' spread lets chance do, the wait grows by half of what the
+// present after the plain wait (the shorter of the last two pairs') took
+// beyond its own cost and TARGET_MS. Once the pairs show, beyond their
+// spread, that the probe is no longer taken back, the wait halves. The own
+// cost is the mean of the presents that the probe showed unshortened, over
+// the pairs since it was last learnt, once their mean return is surely below
+// the whole probe (or after MAX_PAIRS pairs); pairs surely shortened by the
+// whole probe bound it from above. Until it is first learnt, the wait grows
+// by at most PROBE_MS a pair. While the wait is nothing and the pairs show
+// no device behind, one pair in four probes.
 class CPresentPacer {
 public:
     // The extra wait of one present in each pair (ms).
