@@ -21,8 +21,11 @@ void CPresentPacer::NotePresent(float presentMs) {
     const uint32_t bit = ((m_sequence >> 6) ^ (m_sequence >> 5)) & 1u;
     m_sequence = ((m_sequence << 1) | bit) & 0x7fu;
     m_longer = bit != 0;
-    // Past a spell without a device behind, one pair in four probes.
-    m_probing = !(m_wait == 0.0f && m_idleEvidence > HALVING_EVIDENCE) || (m_sequence & 3u) == 0;
+    // Past a spell without a device behind one pair in four probes, and past
+    // QUIET_PAIRS of them one in sixteen.
+    const bool quiet = m_wait == 0.0f && m_idleEvidence > HALVING_EVIDENCE;
+    m_quietPairs = quiet ? std::min(m_quietPairs + 1, QUIET_PAIRS) : 0;
+    m_probing = !quiet || (m_sequence & (m_quietPairs < QUIET_PAIRS ? 3u : 15u)) == 0;
     if (probed)
         NotePair(m_firstLonger ? presentMs : m_first, m_firstLonger ? m_first : presentMs);
 }

@@ -25,7 +25,8 @@
 // the whole probe (or after MAX_PAIRS pairs); pairs surely shortened by the
 // whole probe bound it from above. Until it is first learnt, the wait grows
 // by at most PROBE_MS a pair. While the wait is nothing and the pairs show
-// no device behind, one pair in four probes.
+// no device behind, one pair in four probes, and after QUIET_PAIRS of them
+// one in sixteen.
 class CPresentPacer {
 public:
     // The extra wait of one present in each pair (ms).
@@ -45,6 +46,8 @@ public:
     static constexpr double SURE = 2.5;
     // Pairs after which the own cost is learnt from what they show.
     static constexpr int MAX_PAIRS = 64;
+    // Pairs without a device behind after which the probe is rarer still.
+    static constexpr int QUIET_PAIRS = 256;
 
     // Milliseconds to sleep before the next present.
     float GetWait() const { return m_wait + (m_longer && m_probing ? PROBE_MS : 0.0f); }
@@ -74,6 +77,7 @@ private:
     // The last pair's present after the plain wait (a stall in one pair is not a block).
     float m_lastPlain = 0.0f;
     float m_idleEvidence = 0.0f;
+    int m_quietPairs = 0;
     // The pairs since the own cost was last learnt or bounded.
     double m_pairs = 0, m_sumReturn = 0, m_sumLonger = 0, m_sumBoth = 0, m_sumPlain = 0;
 };

@@ -300,18 +300,23 @@ TEST(PresentPacer, ADeviceBehindBeyondTheCapMeetsIt) {
 }
 
 // A present with an own cost and no device behind: once the pacer has seen
-// it, only one pair in four or fewer probes, so the probe costs at most a
-// quarter of a millisecond a present where the frame has no time to spare.
+// it, one pair in four probes, and after a longer spell one in sixteen, so
+// that the probe costs at most a quarter and then a sixteenth of a
+// millisecond a present where the frame has no time to spare.
 TEST(PresentPacer, APresentsOwnCostQuietsTheProbe) {
     for (float cost : {0.1f, 3.0f, 16.0f}) {
         SCOPED_TRACE(cost);
         CPresentPacer pacer;
-        const std::vector<float> waits = Waits(pacer, 2400, [cost](int i, float) { return cost + 0.1f * (i % 3); });
-        double sum = 0;
-        for (size_t i = 400; i < waits.size(); ++i)
-            sum += waits[i];
-        EXPECT_LE(sum / double(waits.size() - 400), 0.25 * CPresentPacer::PROBE_MS / 2 + 0.01);
-        EXPECT_EQ(*std::max_element(waits.begin() + 400, waits.end()), CPresentPacer::PROBE_MS);
+        const std::vector<float> waits = Waits(pacer, 6000, [cost](int i, float) { return cost + 0.1f * (i % 3); });
+        const auto meanWait = [&](size_t from, size_t to) {
+            double sum = 0;
+            for (size_t i = from; i < to; ++i)
+                sum += waits[i];
+            return sum / double(to - from);
+        };
+        EXPECT_LE(meanWait(200, 700), 0.25 * CPresentPacer::PROBE_MS / 2 + 0.02);
+        EXPECT_LE(meanWait(1400, waits.size()), CPresentPacer::PROBE_MS / 16 / 2 + 0.02);
+        EXPECT_EQ(*std::max_element(waits.begin() + 1400, waits.end()), CPresentPacer::PROBE_MS);
     }
 }
 
