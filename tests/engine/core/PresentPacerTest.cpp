@@ -74,6 +74,7 @@ struct EarlierRule {
 
 struct Run {
     std::vector<int> framesPerSecond;
+    std::vector<double> stalls; // when its stalled presents began (ms)
     double blockSum = 0; // what presents took beyond their own cost
     long frames = 0;
     float longestWait = 0;
@@ -81,16 +82,20 @@ struct Run {
 
 // An hour of the frame loop (the fixed step's sleep as the renderer takes it
 // on a millisecond clock, the pacer's sleep, the present) on the device.
-template <class Pacer> Run Simulate(const Device& device, unsigned seed) {
+// Without a reference run one present in stallOneIn stalls; with one, the
+// first present to begin after each of its stalls does, so that two loops
+// whose frames drift apart meet the same stalls in the same seconds.
+template <class Pacer> Run Simulate(const Device& device, unsigned seed, const Run* reference = nullptr) {
     SeedRand(seed);
     Pacer pacer;
     Run run;
     run.framesPerSecond.assign(size_t(HOUR_S) + 1, 0);
     double now = 0;
     uint32_t timerStart = 0;
+    size_t nextStall = 0;
     for (long frame = 0; now < HOUR_S * 1000; ++frame) {
         const double needDraw = Gauss(), costDraw = Gauss();
-        const bool stall = device.stallOneIn && Rand() % device.stallOneIn == 0;
+        bool stall = device.stallOneIn && Rand() % device.stallOneIn == 0;
         now += WORK_MS;
         const float work = float(uint32_t(std::floor(now)) - timerStart);
         if (work < PERIOD_MS)
@@ -100,6 +105,13 @@ template <class Pacer> Run Simulate(const Device& device, unsigned seed) {
         const uint32_t slept = uint32_t(wait);
         now += slept;
         const double need = std::max(0.0, device.need(now) + device.needJitter * needDraw);
+        if (reference) {
+            stall = false;
+            for (; nextStall < reference->stalls.size() && reference->stalls[nextStall] <= now; ++nextStall)
+                stall = true;
+        } else if (stall) {
+            run.stalls.push_back(now);
+        }
         double own = device.costs[size_t(frame) % device.costs.size()];
         if (device.costStep)
             own += device.costStep(now);
@@ -143,8 +155,8 @@ void CheckDevices(const std::vector<Device>& devices) {
     for (const Device& device : devices) {
         SCOPED_TRACE(device.what);
         for (unsigned seed = 1; seed <= SEEDS; ++seed) {
-            const Run paced = Simulate<CPresentPacer>(device, seed);
             const Run free = Simulate<NoWait>(device, seed);
+            const Run paced = Simulate<CPresentPacer>(device, seed, &free);
             size_t at = 0;
             EXPECT_GE(WorstWindow(paced, free, at), 0.95) << "seed " << seed << ", 10 s from " << at << " s";
             if (device.kind == Device::BEYOND_CAP)
@@ -156,7 +168,7 @@ void CheckDevices(const std::vector<Device>& devices) {
                 Device withoutCost = device;
                 withoutCost.costs = {0.0};
                 withoutCost.costJitter = 0.0;
-                const Run earlier = Simulate<EarlierRule>(withoutCost, seed);
+                const Run earlier = Simulate<EarlierRule>(withoutCost, seed, &free);
                 EXPECT_LE(block, std::max(2.5, earlier.blockSum / double(earlier.frames) + 0.5)) << "seed " << seed;
             } else if (device.kind == Device::CHANGING) {
                 EXPECT_LE(block, 4.0) << "seed " << seed;
