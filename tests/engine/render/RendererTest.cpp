@@ -3,10 +3,16 @@
 // constants and the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/FrameStamp.h"
+#include "engine/core/Random.h"
 #include "engine/render/ConsoleRenderer.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/resource/Resource.h"
@@ -654,6 +660,143 @@ TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
         EXPECT_EQ(device.Count("lost 1"), 0);
         EXPECT_EQ(device.resets.size(), 0u);
         EXPECT_TRUE(renderer.waits.empty());
+    }
+}
+
+// A full-screen loop (no pacing sleep) on a clock of its own: each pass takes
+// a seeded length that jitters about a mean drifting between 5 and 35 ms,
+// and one in 400 takes a step of 2 to 5 s; a wait for a message takes all the
+// time it was given. The device is still lost for the first minute, then
+// answers that it can be reset while every reset fails for ten minutes, then
+// takes the next reset. Each pass is recorded.
+class CLossLoop : public CConsoleRenderer {
+public:
+    using CConsoleRenderer::CConsoleRenderer;
+
+    static constexpr uint64_t RESETTABLE_MS = 60000, RESETS_WORK_MS = 660000, END_MS = 670000;
+    // Five minutes before the millisecond clock wraps.
+    static constexpr DWORD START = 0xFFFFFFFFu - 300000u;
+
+    struct Pass {
+        uint64_t at = 0; // since the start, once its own length has passed
+        DWORD length = 0;
+        int tries = 0, stillLost = 0, waits = 0;
+        DWORD waited = 0;
+    };
+    std::vector<Pass> passes;
+    uint64_t elapsed = 0;
+    uint64_t restoredAt = 0;
+    int restores = 0;
+    const std::set<FormatPair>* accepted = nullptr;
+
+    DWORD ClockMs() const override { return START + DWORD(elapsed); }
+    void WaitForMessage(DWORD ms) override {
+        passes.back().waits++;
+        passes.back().waited += ms;
+        elapsed += ms;
+    }
+    int Update(float) override {
+        if (!IsFirstUpdate())
+            return 0;
+        const double mean = 20.0 + 15.0 * std::sin(double(elapsed) / 47000.0 * 6.283185307);
+        DWORD length = DWORD(std::max(1.0, mean + (Rand() % 21 - 10)));
+        if (Rand() % 400 == 0)
+            length = 2000 + DWORD(Rand() % 3001);
+        elapsed += length;
+        passes.push_back({elapsed, length});
+        CRecordingDevice& device = g_d3d->device;
+        device.calls.clear();
+        if (elapsed >= END_MS) {
+            PostQuitMessage(0);
+        } else if (restores == 0) {
+            device.presentResults = {D3DERR_DEVICELOST};
+            device.cooperativeLevel = elapsed < RESETTABLE_MS ? D3DERR_DEVICELOST : D3DERR_DEVICENOTRESET;
+            g_d3d->accepted = elapsed < RESETS_WORK_MS ? std::set<FormatPair>{} : *accepted;
+        }
+        return 0;
+    }
+};
+
+CLossLoop* g_lossLoop = nullptr;
+void RecordLossPass(int state) { (state ? g_lossLoop->passes.back().tries : g_lossLoop->passes.back().stillLost)++; }
+
+// Once reset, the device presents again.
+struct CRestoredResource : CResource {
+    CRestoredResource() : CResource("restored", RT_TEXTURE) {}
+    void ReleaseDeviceObjects() override {}
+    void RestoreDeviceObjects() override {
+        g_lossLoop->restores++;
+        g_lossLoop->restoredAt = g_lossLoop->passes.back().at;
+        g_d3d->device.presentResults.clear();
+        g_d3d->device.cooperativeLevel = D3D_OK;
+    }
+};
+
+// Over the whole of each run: while the device is still lost, each pass waits
+// a frame period for a message; while its resets fail, each pass either tries
+// or waits until the next try is due, so tries come RESET_RETRY_MS apart at
+// the least and at the first pass that ends beyond it, across the clock's
+// wrap and its steps; the first try once resets work restores the device, and
+// the loop neither waits nor tries after it.
+TEST_F(RendererTest, ALostDeviceAndFailingResetsLeaveTheProcessorOverLongRuns) {
+    const std::set<FormatPair> formats = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SeedRand(seed);
+        d3d.accepted = formats;
+        d3d.device.presentResults.clear();
+        d3d.device.cooperativeLevel = D3D_OK;
+        CLossLoop loop(window, 320, 240, false, false);
+        ASSERT_NE(loop.GetDevice(), nullptr);
+        loop.accepted = &formats;
+        g_lossLoop = &loop;
+        new CRestoredResource(); // owned by the renderer's registry
+        loop.SetDeviceLostCallback(RecordLossPass);
+        loop.Run();
+        g_lossLoop = nullptr;
+
+        ASSERT_EQ(loop.restores, 1);
+        const DWORD period = DWORD(loop.GetFramePeriod());
+        uint64_t lastTry = 0, longest = 0;
+        int tries = 0, lostPasses = 0, steps = 0;
+        bool wrapped = false;
+        for (size_t i = 0; i + 1 < loop.passes.size(); ++i) {
+            const CLossLoop::Pass& pass = loop.passes[i];
+            SCOPED_TRACE("pass at " + std::to_string(pass.at) + " ms");
+            wrapped = wrapped || CLossLoop::START + DWORD(pass.at) < CLossLoop::START;
+            steps += pass.length >= 2000;
+            if (pass.at < CLossLoop::RESETTABLE_MS) {
+                ++lostPasses;
+                EXPECT_EQ(pass.stillLost, 1);
+                EXPECT_EQ(pass.tries, 0);
+                ASSERT_EQ(pass.waits, 1);
+                EXPECT_EQ(pass.waited, period);
+            } else if (pass.at <= loop.restoredAt) {
+                EXPECT_EQ(pass.stillLost, 0);
+                ASSERT_EQ(pass.tries + pass.waits, 1);
+                longest = std::max<uint64_t>(longest, pass.length);
+                if (pass.tries) {
+                    if (tries++) {
+                        EXPECT_GE(pass.at - lastTry, CRenderer::RESET_RETRY_MS);
+                        EXPECT_LE(pass.at - lastTry, CRenderer::RESET_RETRY_MS + longest);
+                    }
+                    lastTry = pass.at;
+                    longest = 0;
+                } else {
+                    EXPECT_EQ(pass.at + pass.waited - lastTry, CRenderer::RESET_RETRY_MS);
+                }
+            } else {
+                EXPECT_EQ(pass.tries + pass.waits + pass.stillLost, 0);
+            }
+        }
+        EXPECT_TRUE(wrapped);
+        EXPECT_GT(steps, 0);
+        EXPECT_GT(lostPasses, 500);
+        // At most one try in RESET_RETRY_MS over the ten minutes of failing resets.
+        EXPECT_GT(tries, 3000);
+        EXPECT_LE(tries, int((CLossLoop::RESETS_WORK_MS - CLossLoop::RESETTABLE_MS) / CRenderer::RESET_RETRY_MS) + 2);
+        EXPECT_EQ(loop.restoredAt, lastTry);
+        EXPECT_GE(loop.restoredAt, CLossLoop::RESETS_WORK_MS);
     }
 }
 
