@@ -469,12 +469,12 @@ void CRenderer::PresentFrame() {
                 SetModulateColor(ColorRGBA(1, 1, 1, 1));
                 // The scene is begun below, once.
             }
-        } else if (level == D3DERR_DEVICELOST) {
+        } else {
             // Only a device that is still lost puts the other windows back; a
             // device that answers it works, or fails another way, is left be.
-            if (m_deviceLostCallback)
+            if (level == D3DERR_DEVICELOST && m_deviceLostCallback)
                 m_deviceLostCallback(0);
-            // Its presents fail at once, and full screen has no pacing sleep:
+            // Such presents fail at once, and full screen has no pacing sleep:
             // wait out a frame period (or until a message comes) rather than
             // spin, stepping the world at every turn.
             if (!m_windowed)

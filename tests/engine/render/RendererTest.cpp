@@ -642,24 +642,36 @@ TEST_F(RendererTest, LostDeviceIsResetWhenItCanBeAndTheSceneBegunOnce) {
     EXPECT_EQ(device.Count("BeginScene"), 6);
 
     // A present that fails on a device that answers it works, or that
-    // fails another way, is neither a loss nor a reset.
-    for (HRESULT level : {D3D_OK, D3DERR_DRIVERINTERNALERROR}) {
-        SCOPED_TRACE(level);
-        device.presentResults = {E_FAIL, E_FAIL};
-        device.cooperativeLevel = level;
-        renderer.SetDeviceLostCallback(RecordLost);
-        renderer.passes = 0;
-        renderer.quitOnPass = 3;
-        renderer.waits.clear();
-        device.calls.clear();
-        device.resets.clear();
-        renderer.Run();
-        EXPECT_EQ(device.Count("Present"), 2);
-        EXPECT_EQ(device.Count("TestCooperativeLevel"), 2);
-        EXPECT_EQ(device.Count("lost 0"), 0);
-        EXPECT_EQ(device.Count("lost 1"), 0);
-        EXPECT_EQ(device.resets.size(), 0u);
-        EXPECT_TRUE(renderer.waits.empty());
+    // fails another way, is neither a loss nor a reset. In a window the
+    // loop's pacing sleep still runs; full screen has none, so each such
+    // present waits out a frame period for a message instead of spinning.
+    d3d.accepted = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}};
+    CLoopRenderer fullScreen(window, 320, 240, false, false);
+    ASSERT_NE(fullScreen.GetDevice(), nullptr);
+    fullScreen.clockPerPass = 30;
+    for (CLoopRenderer* loop : {&renderer, &fullScreen}) {
+        const bool windowed = loop == &renderer;
+        for (HRESULT level : {D3D_OK, D3DERR_DRIVERINTERNALERROR}) {
+            SCOPED_TRACE(std::to_string(level) + (windowed ? " windowed" : " full screen"));
+            device.presentResults = {E_FAIL, E_FAIL};
+            device.cooperativeLevel = level;
+            loop->SetDeviceLostCallback(RecordLost);
+            loop->passes = 0;
+            loop->quitOnPass = 3;
+            loop->waits.clear();
+            device.calls.clear();
+            device.resets.clear();
+            loop->Run();
+            EXPECT_EQ(device.Count("Present"), 2);
+            EXPECT_EQ(device.Count("TestCooperativeLevel"), 2);
+            EXPECT_EQ(device.Count("lost 0"), 0);
+            EXPECT_EQ(device.Count("lost 1"), 0);
+            EXPECT_EQ(device.resets.size(), 0u);
+            if (windowed)
+                EXPECT_TRUE(loop->waits.empty());
+            else
+                EXPECT_EQ(loop->waits, (std::vector<DWORD>{16, 16}));
+        }
     }
 }
 

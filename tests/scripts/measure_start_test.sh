@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# How scripts/bench and scripts/soak start, without building anything: every
-# argument is checked before the build folder is made, and from a fresh
-# clone (no build folder) they get as far as the build. They run from a copy
+# How scripts/bench, scripts/soak and scripts/loadfree start, without
+# building anything: every argument is checked before the build folder is
+# made, and from a fresh clone (no build folder) they get as far as the build. They run from a copy
 # of scripts/ whose build is a stub that fails, so nothing past it runs.
-#   bench_soak_start_test.sh
+#   measure_start_test.sh
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -45,6 +45,7 @@ run() {
 declare -A usage_line=(
   [bench]="scripts/bench [rounds] [window size: 640, 800 or 1200] [held]"
   [soak]="scripts/soak [minutes] [window size: 640, 800 or 1200] [csmt0] [held]"
+  [loadfree]="scripts/loadfree [cycles] [window size: 640, 800 or 1200] [csmt0]"
 )
 
 # Refused: usage on stderr, status 2, and no build folder made.
@@ -65,6 +66,11 @@ bad=(
   "soak 5 999"
   "soak 5 1200 fast"
   "soak 5 640 csmt0 held extra"
+  "loadfree held"
+  "loadfree 0"
+  "loadfree 2 1000"
+  "loadfree 2 1200 held"
+  "loadfree 2 1200 csmt0 extra"
 )
 n=0
 for case in "${bad[@]}"; do
@@ -94,6 +100,8 @@ good=(
   "soak 3 640 held csmt0"
   "soak 20 1200 csmt0 held"
   "soak 2 800 csmt0"
+  "loadfree"
+  "loadfree 2 1200 csmt0"
 )
 for case in "${good[@]}"; do
   read -r -a words <<<"$case"
