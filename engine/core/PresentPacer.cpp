@@ -3,95 +3,302 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The median of the difference of two gaussian draws, in their standard deviations.
+constexpr float SPREAD_MEDIAN = 0.954f;
+
+float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
+
+// Log-likelihood that an observation at `seen` comes from nothing behind
+// (mean 0) rather than from a device behind by `behind`, with that spread;
+// the observation is taken within 0..behind, so that a stall or a freak
+// present counts no more than a plain one.
+float Evidence(float seen, float behind, float spread) {
+    const float x = Clamp(seen, 0.0f, behind);
+    return behind * (behind - 2 * x) / (2 * spread * spread);
+}
+
+// The element of rank `rank` among the first `count` values.
+template <int N>
+float Rank(const float (&values)[N], int count, int rank) {
+    float sorted[N];
+    std::copy(values, values + count, sorted);
+    std::nth_element(sorted, sorted + rank, sorted + count);
+    return sorted[rank];
+}
+
+} // namespace
+
+float CPresentPacer::Probe() const {
+    return std::max(PROBE_MIN_MS, std::ceil(std::max(PROBE_SHARE * m_wait, PROBE_SPREADS * m_spread)));
+}
+
+float CPresentPacer::Target() const {
+    if (High())
+        return std::max(HIGH_TARGET_MIN_MS, std::min(HIGH_SPREADS * m_spread, HIGH_TARGET_SHARE * m_wait));
+    return TARGET_SHARE * Probe();
+}
+
+// How far beyond the plain wait a present waits to be surely beyond the device.
+float CPresentPacer::CrossExtra() const { return 2 * Target() + std::max(PROBE_MIN_MS, CLEAR_SPREADS * m_spread); }
+
+float CPresentPacer::GetWait() const {
+    if (High() && m_hedge)
+        return std::floor(HEDGE_SHARE * m_wait);
+    if (High() && m_cross)
+        return std::min(Plain() + std::ceil(CrossExtra()), MAX_WAIT_MS);
+    return Longer() ? std::min(Plain() + Probe(), MAX_WAIT_MS) : Plain();
+}
+
+bool CPresentPacer::Longer() const {
+    return !High() && m_probing && !m_moved && m_phase != PHASE_LONE && (m_phase == PHASE_SECOND) != m_firstLonger;
+}
+
+float CPresentPacer::Cost() const { return Rank(m_costs, COST_PAIRS, COST_RANK); }
+
+float CPresentPacer::CrossCost() const {
+    if (m_crossSeen == 0)
+        return Cost();
+    const int count = std::min(m_crossSeen, CROSS_COSTS);
+    return Rank(m_crossCosts, count, count / 2);
+}
+
+float CPresentPacer::Level() const { return Rank(m_dones, DONE_PRESENTS, DONE_PRESENTS / 2); }
+
+uint32_t CPresentPacer::NextBit() {
+    // x^16 + x^14 + x^13 + x^11 + 1: a period of 65535, which no pattern of a
+    // device's own follows.
+    const uint32_t bit = (m_sequence ^ (m_sequence >> 2) ^ (m_sequence >> 3) ^ (m_sequence >> 5)) & 1u;
+    m_sequence = (m_sequence >> 1) | (bit << 15);
+    return bit;
+}
+
 void CPresentPacer::NotePresent(float presentMs) {
     // A time that is not a finite number (a broken clock) or below zero changes nothing.
     if (!(presentMs >= 0.0f) || !std::isfinite(presentMs))
         return;
-    if (!m_second) {
-        m_first = presentMs;
-        m_firstLonger = m_longer;
-        m_longer = !m_longer;
-        m_second = true;
+    const float slept = GetWait();
+    if (High()) {
+        const bool crossed = m_cross;
+        if (crossed)
+            NoteCross(slept, presentMs);
+        else
+            NoteHigh(slept, presentMs);
+        m_hedge = crossed;
+        // Until three presents beyond the device have shown its own cost, one
+        // in two goes beyond; never two in a row, so that the present after
+        // one shows a need that dropped.
+        uint32_t draw = 0;
+        for (uint32_t odds = m_crossSeen < 3 ? 2u : CROSS_ODDS; odds > 1; odds >>= 1)
+            draw |= NextBit();
+        m_cross = draw == 0 && !crossed;
+        m_phase = PHASE_FIRST;
+        m_moved = false;
+        m_probing = !m_search;
+    } else {
+        NoteShort(slept, presentMs);
+    }
+    // On reaching a high wait, the first present goes beyond the device.
+    if (High() && !m_wasHigh)
+        m_cross = true;
+    m_wasHigh = High();
+}
+
+void CPresentPacer::NoteShort(float slept, float present) {
+    const bool longer = slept > Plain();
+    if (!longer)
+        NotePlain(slept, present);
+    if (m_phase == PHASE_LONE) {
+        m_phase = PHASE_FIRST;
+        m_moved = false;
+        m_probing = m_probing && !m_search;
         return;
     }
-    m_second = false;
-    const bool probed = m_probing;
-    // x^7 + x^6 + 1: the order of each pair, in a period of 127 pairs that no
-    // short pattern of the device's follows.
-    const uint32_t bit = ((m_sequence >> 6) ^ (m_sequence >> 5)) & 1u;
-    m_sequence = ((m_sequence << 1) | bit) & 0x7fu;
-    m_longer = bit != 0;
-    // Past a spell without a device behind one pair in four probes, and past
-    // QUIET_PAIRS of them one in sixteen.
-    const bool quiet = m_wait == 0.0f && m_idleEvidence > HALVING_EVIDENCE;
-    m_quietPairs = quiet ? std::min(m_quietPairs + 1, QUIET_PAIRS) : 0;
-    m_probing = !quiet || (m_sequence & (m_quietPairs < QUIET_PAIRS ? 3u : 15u)) == 0;
-    if (probed)
-        NotePair(m_firstLonger ? presentMs : m_first, m_firstLonger ? m_first : presentMs);
-}
-
-void CPresentPacer::NotePair(float plain, float longer) {
-    // What the device took back of the probe, a stall's worth clipped; and the
-    // present after the plain wait, less what a stall added to it alone.
-    const float taken = std::min(std::max(plain - longer, -2 * PROBE_MS), 2 * PROBE_MS);
-    const float present = std::min(plain, longer + PROBE_MS);
-    m_spread += 0.125f * (0.886f * std::min(std::fabs(taken - m_lastReturn), 3 * m_spread) - m_spread);
-    m_lastReturn = taken;
-
-    m_pairs += 1;
-    m_sumReturn += taken;
-    m_sumLonger += longer;
-    m_sumBoth += double(plain) + longer;
-    m_sumPlain += present;
-    const double mean = m_sumReturn / m_pairs;
-    const double error = std::max(m_spread, 0.1f) / std::sqrt(m_pairs);
-    const double low = mean - SURE * error, high = mean + SURE * error;
-    if (high < IDLE_MS) {
-        LearnCost(m_sumBoth / (2 * m_pairs));
-    } else if (low > IDLE_MS && high < PROBE_MS - IDLE_MS) {
-        LearnCost(m_sumLonger / m_pairs);
-    } else if (low > PROBE_MS - IDLE_MS) {
-        m_cost = std::max(std::min(m_cost, float(m_sumPlain / m_pairs) - PROBE_MS), 0.0f);
-        EndRound();
-    } else if (m_pairs >= MAX_PAIRS) {
-        if (mean < PROBE_MS / 2)
-            LearnCost(m_sumLonger / m_pairs);
+    if (m_phase == PHASE_FIRST) {
+        m_first = present;
+        m_firstSlept = slept;
+        m_phase = PHASE_SECOND;
+        return;
+    }
+    m_phase = PHASE_FIRST;
+    const float cost = Cost();
+    const float least = std::min(m_first, present) - cost;
+    // Both presents of a quiet pair held: the next pair probes, and may jump
+    // to where this one showed the device.
+    const bool blocked = !m_probing && least > CLEAR_SPREADS * m_spread;
+    if (blocked && least > QUIET_JUMP_SPREADS * m_spread)
+        m_lastNeed = slept + least;
+    if (m_probing && !m_moved) {
+        if (m_firstLonger)
+            NotePair(slept, present, m_firstSlept, m_first);
         else
-            EndRound();
+            NotePair(m_firstSlept, m_first, slept, present);
     }
-
-    const float took = std::min(std::max(taken, 0.0f), PROBE_MS);
-    const float spread = std::max(m_spread, 0.2f);
-    m_idleEvidence =
-        std::max(0.0f, m_idleEvidence + TARGET_MS * (TARGET_MS - 2 * took) / (2 * spread * spread));
-    if (m_idleEvidence > HALVING_EVIDENCE && m_wait > 0.0f) {
-        m_wait *= 0.5f;
-        m_idleEvidence = 0.0f;
-        EndRound();
-    }
-    m_idleEvidence = std::min(m_idleEvidence, 2 * HALVING_EVIDENCE);
-    const float block = std::min(present, m_lastPlain) - m_cost;
-    m_lastPlain = present;
-    if (took < PROBE_MS - IDLE_MS) {
-        m_wait += GAIN * (took - TARGET_MS);
-    } else if (taken > 1.0f + m_spread) {
-        float step = GAIN * std::max(block - TARGET_MS, PROBE_MS - TARGET_MS);
-        if (!m_costKnown)
-            step = std::min(step, PROBE_MS);
-        m_wait += step;
-        if (step > 1.0f)
-            EndRound();
-    }
-    m_wait = std::min(std::max(m_wait, 0.0f), MAX_WAIT_MS - PROBE_MS);
-    // Sleep takes whole milliseconds: half of one is none.
-    if (m_wait < 0.5f)
-        m_wait = 0.0f;
+    m_moved = false;
+    m_firstLonger = NextBit() != 0;
+    // While the wait sleeps nothing, one pair in four probes, and past
+    // QUIET_PAIRS of them one in QUIET_RARE.
+    const bool quiet = m_wait < 1.0f && m_costSeen >= COST_PAIRS &&
+                       m_lastNeed - Plain() <= TARGET_SHARE * Probe() + CLEAR_SPREADS * m_spread;
+    m_quietPairs = quiet ? std::min(m_quietPairs + 1, QUIET_PAIRS) : 0;
+    uint32_t draw = 0;
+    if (m_quietPairs > 0)
+        for (uint32_t odds = m_quietPairs < QUIET_PAIRS ? 4u : QUIET_RARE; odds > 1; odds >>= 1)
+            draw |= NextBit();
+    // While the wait is being cut, no present waits longer.
+    m_probing = (draw == 0 || blocked) && !m_search;
+    // Never two longer waits in a row: a plain present of its own goes
+    // between, so that a need that drops shows in the next present.
+    if (longer && m_probing && m_firstLonger)
+        m_phase = PHASE_LONE;
 }
 
-void CPresentPacer::LearnCost(double cost) {
-    m_cost = m_costKnown ? m_cost + float((cost - m_cost) * m_pairs / (m_pairs + 4)) : float(cost);
-    m_costKnown = true;
-    EndRound();
+// The spread follows the median change, from one plain present to the next,
+// of the time from the start of its wait to its end, which the wait does not
+// move while the device holds the present.
+void CPresentPacer::FollowSpread(float step) {
+    m_spread *= step > SPREAD_MEDIAN * m_spread ? 1.0f + SPREAD_RATE : 1.0f - SPREAD_RATE;
+    m_spread = std::max(m_spread, SPREAD_MIN_MS);
 }
 
-void CPresentPacer::EndRound() { m_pairs = m_sumReturn = m_sumLonger = m_sumBoth = m_sumPlain = 0; }
+void CPresentPacer::NotePlain(float slept, float present) {
+    const float cost = Cost();
+    const float height = present - cost;
+    const float done = slept + present;
+    const float target = Target();
+    const float step = std::fabs(done - m_lastDone);
+    m_lastDone = done;
+    m_lastSlept = slept;
+    if (m_search || m_wait < 1.0f) {
+        if (m_search) {
+            // After a cut: a present the device still does not hold cuts
+            // again; one it holds shows where it is, and the wait lands the
+            // target below.
+            const float found = slept + present - CrossCost();
+            if (m_wait >= 1.0f && found - slept <= HELD_SPREADS * m_spread) {
+                Cut(m_wait * CUT_SHARE);
+                return;
+            }
+            SetWait(found);
+            m_search = false;
+            SetWait(found - Target());
+        } else {
+            FollowSpread(step);
+        }
+        m_evidence = 0.0f;
+        std::fill(m_dones, m_dones + DONE_PRESENTS, done);
+        return;
+    }
+    // While the device holds the plain present, it ends where the last ones
+    // did, whatever the wait; once the device needs less, it ends nearer the
+    // wait and the own cost.
+    const float heldHeight = Level() - slept - cost;
+    const float evidence = heldHeight > 0.0f ? Evidence(height, heldHeight, m_spread) : 0.0f;
+    // A present that ends early may be a drop of the need, which is no spread.
+    if (evidence <= 0.0f)
+        FollowSpread(step);
+    m_evidence = Clamp(m_evidence + evidence, 0.0f, 2 * CUT_EVIDENCE);
+    m_dones[m_doneNext] = done;
+    m_doneNext = (m_doneNext + 1) % DONE_PRESENTS;
+    if (evidence > 0.0f && (m_evidence >= CUT_EVIDENCE || heldHeight >= DOUBT_SPREADS * m_spread)) {
+        if (height > HELD_SPREADS * m_spread) {
+            // Still held, lower: the need falls, and the wait follows it down.
+            SetWait(std::min(m_wait, slept + height - target));
+            m_moved = true;
+        } else {
+            Cut(m_wait * CUT_SHARE);
+        }
+    }
+}
+
+void CPresentPacer::NotePair(float plainSlept, float plain, float longerSlept, float longer) {
+    // A pair whose wait moved between its presents shows nothing.
+    const float probe = longerSlept - plainSlept;
+    if (probe <= 0.0f)
+        return;
+    const float target = TARGET_SHARE * probe;
+    const float taken = plain - longer;
+    // Where each present shows the device to be, from the start of the plain
+    // wait; the pair shows the nearer, so that a stall in one present is not
+    // a block, and two pairs in a row show the nearer of theirs, so that a
+    // stall in both is not either.
+    const float cost = Cost();
+    const float need = plainSlept + std::min(plain - cost, probe + longer - cost);
+    const float shown = std::min(need, m_lastNeed);
+    m_lastNeed = need;
+    // A pair that took back most of the probe may have held its longer
+    // present too, which then raises the own cost only from below.
+    const bool behind = taken > JUMP_RETURN * probe;
+    if (!behind || longer <= cost)
+        AddCost(longer);
+    const float clear = (m_wait < 1.0f ? QUIET_JUMP_SPREADS : JUMP_SPREADS) * m_spread;
+    if (behind && shown - target - m_wait > clear) {
+        SetWait(shown - target);
+    } else {
+        // While the plain present is not held, a return beyond the probe is
+        // chance (an own cost that changes from present to present) and
+        // counts as the probe.
+        const float excess = shown - plainSlept > 0.5f * target ? taken - target : std::min(taken, probe) - target;
+        SetWait(m_wait + GAIN * Clamp(excess, -probe, probe));
+    }
+}
+
+void CPresentPacer::NoteHigh(float slept, float present) {
+    const float target = Target();
+    const float done = slept + present;
+    const float step = std::fabs(done - m_lastDone);
+    m_lastDone = done;
+    m_lastSlept = slept;
+    // Where the present shows the device, had it held it.
+    const float need = slept + present - CrossCost();
+    m_evidence = Clamp(m_evidence + Evidence(need - Plain(), target, m_spread), 0.0f, 2 * CUT_EVIDENCE);
+    if (m_evidence >= CUT_EVIDENCE) {
+        Cut(m_wait * CUT_SHARE);
+        return;
+    }
+    FollowSpread(step);
+    // Three presents in a row must show the device beyond for a jump, so
+    // that a stall of two is none.
+    const float shown = need - target;
+    const float least = std::min(shown, std::min(m_lastShown, m_lastShown2));
+    if (least - m_wait > JUMP_SPREADS * m_spread)
+        SetWait(least);
+    else
+        SetWait(m_wait + GAIN * Clamp(shown - Plain(), -target, target));
+    m_lastShown2 = m_lastShown;
+    m_lastShown = shown;
+}
+
+void CPresentPacer::NoteCross(float slept, float present) {
+    const float later = slept + present - m_lastDone;
+    // Ended later by most of what it waited longer: the plain present before
+    // was not held either, and the need has dropped under the wait.
+    if (later > 0.75f * (slept - m_lastSlept)) {
+        Cut(m_wait * CUT_SHARE);
+        return;
+    }
+    // Ended not much later than the held present before: the device held
+    // this one too, and is beyond its wait.
+    if (later < 0.5f * (CrossExtra() - Target())) {
+        SetWait(std::max(m_wait, slept - Target()));
+        return;
+    }
+    m_crossCosts[m_crossSeen % CROSS_COSTS] = present;
+    m_crossSeen = m_crossSeen + 1 >= 2 * CROSS_COSTS ? CROSS_COSTS : m_crossSeen + 1;
+    AddCost(present);
+}
+
+void CPresentPacer::AddCost(float cost) {
+    m_costs[m_costNext] = cost;
+    m_costNext = (m_costNext + 1) % COST_PAIRS;
+    m_costSeen = std::min(m_costSeen + 1, COST_PAIRS);
+}
+
+void CPresentPacer::Cut(float wait) {
+    SetWait(wait);
+    m_search = m_wait >= 1.0f;
+    m_moved = true;
+}
+
+void CPresentPacer::SetWait(float wait) { m_wait = Clamp(wait, 0.0f, MAX_WAIT_MS / (1.0f + PROBE_SHARE)); }

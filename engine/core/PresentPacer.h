@@ -6,78 +6,164 @@
 // Direct3D under Wine blocks by spinning. The pacer answers a sleep to take
 // before each present in place of most of that spin. Some presents also take
 // time of their own (a large back buffer copied to the window), which no
-// sleep shortens; the pacer must not read that as a device behind.
+// sleep shortens; the pacer must not read that as a device behind. Frames
+// come first: a wait below what the device needs costs only spin, one above
+// it costs frames, so in doubt the wait falls.
 //
-// The rule. Presents come in pairs, and in each pair one present, chosen by
-// a fixed pseudo-random sequence, follows a wait PROBE_MS longer than the
-// other. What a pair shows is how much of those milliseconds the device took
-// back (the present after the plain wait less the other): a device that is
-// behind takes all of them back, a present's own cost none. After a pair
-// that took back less than the whole probe, the wait moves by half of what
-// was taken back less TARGET_MS, so that the device stays behind the plain
-// wait by about TARGET_MS. After a pair that took it all back, by more than
-// the pairs' spread lets chance do, the wait grows by half of what the
-// present after the plain wait (the shorter of the last two pairs') took
-// beyond its own cost and TARGET_MS. Once the pairs show, beyond their
-// spread, that the probe is no longer taken back, the wait halves. The own
-// cost is the mean of the presents that the probe showed unshortened, over
-// the pairs since it was last learnt, once their mean return is surely below
-// the whole probe (or after MAX_PAIRS pairs); pairs surely shortened by the
-// whole probe bound it from above. Until it is first learnt, the wait grows
-// by at most PROBE_MS a pair. While the wait is nothing and the pairs show
-// no device behind, one pair in four probes, and after QUIET_PAIRS of them
-// one in sixteen.
+// The rule. While the wait is short, presents come in pairs, and in each
+// pair one present, chosen by a pseudo-random sequence, waits longer by the
+// probe (a tenth of the wait, at least PROBE_MIN_MS, and at least
+// PROBE_SPREADS spreads of the presents). The return of a pair, the present
+// after the plain wait less the other, is the share of the probe that the
+// device took back: all of it when it is behind beyond the longer wait, none
+// of it for a present's own cost. After each pair the wait moves by GAIN
+// times the return less TARGET_SHARE of the probe; when a pair took back
+// more than JUMP_RETURN of it and two pairs in a row show the device well
+// beyond, the wait jumps to where they show it. The own cost is a low rank
+// of the longer presents. A plain present that ends earlier than the last
+// ones did, in units of the spread, is evidence that the need dropped; at
+// CUT_EVIDENCE the wait is cut to CUT_SHARE of itself, and further plain
+// presents that the device does not hold cut it again until one shows where
+// the device is, where the wait lands. From a wait of HIGH_WAIT_MS every
+// present waits the plain wait, so that each shows a drop at once: it moves
+// by GAIN times what it shows beyond the high target (HIGH_SPREADS spreads,
+// at most HIGH_TARGET_SHARE of the wait), and the same evidence cuts it.
+// There the own cost comes from one present in CROSS_ODDS that waits well
+// beyond the device, and the present after each of those waits half as long,
+// in case the need dropped under it. While the wait is nothing and the device
+// is not behind, one pair in four probes, and after QUIET_PAIRS such pairs
+// one in QUIET_RARE.
 class CPresentPacer {
 public:
-    // The extra wait of one present in each pair (ms).
-    static constexpr float PROBE_MS = 2.0f;
-    // What the device should take back of the probe while it sets the pace (ms).
-    static constexpr float TARGET_MS = 1.75f;
-    // A return below this is none (ms): the present was not shortened.
-    static constexpr float IDLE_MS = 0.5f;
+    // The least probe, well above the millisecond of a sleep's rounding (ms).
+    static constexpr float PROBE_MIN_MS = 3.0f;
+    // The probe as a share of the wait: the evidence of a pair grows with it.
+    static constexpr float PROBE_SHARE = 0.1f;
+    // The probe in spreads of the presents, so that a pair shows more than chance.
+    static constexpr float PROBE_SPREADS = 2.0f;
+    // The share of the probe that the device should take back while it sets the pace.
+    static constexpr float TARGET_SHARE = 0.85f;
+    // The share of a pair's (or a present's) shortfall or excess that moves the wait.
+    static constexpr float GAIN = 0.5f;
+    // A return above this share of the probe shows the device behind the longer wait.
+    static constexpr float JUMP_RETURN = 0.75f;
+    // Spreads beyond the wait at which two pairs in a row make it jump, and
+    // the same out of a wait of nothing, where a needless wait costs frames.
+    static constexpr float JUMP_SPREADS = 1.5f;
+    static constexpr float QUIET_JUMP_SPREADS = 3.0f;
+    // Spreads above the own cost that show a present held by the device.
+    static constexpr float CLEAR_SPREADS = 2.0f;
+    // The same for a plain present that decides between a lower need and none.
+    static constexpr float HELD_SPREADS = 3.0f;
+    // Evidence (log-likelihood) that the need dropped, at which the wait is cut.
+    static constexpr float CUT_EVIDENCE = 4.0f;
+    // A held level this many spreads above the own cost tells one present
+    // that ended nearer the own cost than the level for a drop at once.
+    static constexpr float DOUBT_SPREADS = 5.0f;
+    // What a cut leaves of the wait.
+    static constexpr float CUT_SHARE = 0.25f;
+    // From this wait every present waits the plain wait (ms): a frame there
+    // is long enough that a probe which hides a drop costs several.
+    static constexpr float HIGH_WAIT_MS = 30.0f;
+    // The high target, in spreads, at most a share of the wait, at least
+    // HIGH_TARGET_MIN_MS: apart enough from the own cost for one present to
+    // show a drop.
+    static constexpr float HIGH_SPREADS = 6.0f;
+    static constexpr float HIGH_TARGET_SHARE = 0.15f;
+    static constexpr float HIGH_TARGET_MIN_MS = 3.0f;
+    // One present in this many waits beyond the device for its own cost.
+    static constexpr uint32_t CROSS_ODDS = 128;
+    // The share of the wait that the present after such a one waits.
+    static constexpr float HEDGE_SHARE = 0.5f;
+    // The least spread: the timers' and sleeps' own jitter (ms).
+    static constexpr float SPREAD_MIN_MS = 0.25f;
+    // How fast the spread follows the changes of a present's end (its share a present).
+    static constexpr float SPREAD_RATE = 0.03125f;
     // The longest wait, that of the slowest frame period (ms).
     static constexpr float MAX_WAIT_MS = 100.0f;
-    // The share of each pair's shortfall or excess that moves the wait.
-    static constexpr float GAIN = 0.5f;
-    // Evidence (log-likelihood) that the probe is no longer taken back, at
-    // which the wait halves.
-    static constexpr float HALVING_EVIDENCE = 3.0f;
-    // Standard errors that make a mean return sure.
-    static constexpr double SURE = 2.5;
-    // Pairs after which the own cost is learnt from what they show.
-    static constexpr int MAX_PAIRS = 64;
-    // Pairs without a device behind after which the probe is rarer still.
-    static constexpr int QUIET_PAIRS = 256;
+    // Longer presents whose COST_RANK-th least is the own cost while the wait
+    // is short, a low rank that presents the device held besides move late.
+    static constexpr int COST_PAIRS = 15;
+    static constexpr int COST_RANK = 4;
+    // Presents beyond the device whose median is the own cost at high waits.
+    static constexpr int CROSS_COSTS = 15;
+    // Plain presents whose median end is where the device has been holding them.
+    static constexpr int DONE_PRESENTS = 7;
+    // Pairs without a device behind after which the probe is rarer still,
+    // and how rare then (one pair in this many).
+    static constexpr int QUIET_PAIRS = 64;
+    static constexpr uint32_t QUIET_RARE = 64;
 
     // Milliseconds to sleep before the next present.
-    float GetWait() const { return m_wait + (m_longer && m_probing ? PROBE_MS : 0.0f); }
+    float GetWait() const;
     // The last present took this long (ms), the wait before it not counted.
     void NotePresent(float presentMs);
     void Reset() { *this = CPresentPacer(); }
 
 private:
-    void NotePair(float plain, float longer);
-    void LearnCost(double cost);
-    void EndRound();
+    float Plain() const { return float(int(m_wait)); }
+    bool High() const { return m_wait >= HIGH_WAIT_MS && !m_search; }
+    float Probe() const;
+    float Target() const;
+    float CrossExtra() const;
+    // The next present waits longer in its pair.
+    bool Longer() const;
+    float Cost() const;
+    float CrossCost() const;
+    float Level() const;
+    void NoteShort(float slept, float present);
+    void NotePlain(float slept, float present);
+    void NotePair(float plainSlept, float plain, float longerSlept, float longer);
+    void NoteHigh(float slept, float present);
+    void NoteCross(float slept, float present);
+    void FollowSpread(float step);
+    void AddCost(float cost);
+    void SetWait(float wait);
+    void Cut(float wait);
+    // The next bit of the sequence.
+    uint32_t NextBit();
 
     float m_wait = 0.0f;
-    float m_cost = 0.0f;
-    bool m_costKnown = false;
-    // The pair under way: its first present and whether that one waited longer.
+    // The pair under way: which present comes next, its first present and
+    // that one's wait, whether the first waited longer; whether it probes.
+    enum Phase : uint8_t {
+        PHASE_LONE,
+        PHASE_FIRST,
+        PHASE_SECOND
+    } m_phase = PHASE_FIRST;
     float m_first = 0.0f;
-    bool m_second = false;
+    float m_firstSlept = 0.0f;
     bool m_firstLonger = false;
-    // The next present waits longer; the pair probes at all.
-    bool m_longer = false;
     bool m_probing = true;
+    // The wait moved on a plain present of the pair under way.
+    bool m_moved = false;
+    // After a cut, until a plain present shows where the device is.
+    bool m_search = false;
     uint32_t m_sequence = 1;
-    // Spread of the probe's return from pair to pair, and the last return.
-    float m_spread = 2 * PROBE_MS;
-    float m_lastReturn = 0.0f;
-    // The last pair's present after the plain wait (a stall in one pair is not a block).
-    float m_lastPlain = 0.0f;
-    float m_idleEvidence = 0.0f;
+    float m_spread = 1.0f;
+    // When the last plain presents ended, from the start of their waits (ms), a ring.
+    float m_dones[DONE_PRESENTS] = {};
+    int m_doneNext = 0;
+    // The last plain present: when it ended and how long it waited.
+    float m_lastDone = 0.0f;
+    float m_lastSlept = 0.0f;
+    // Where the last pair showed the device to be (ms from the start of the plain wait).
+    float m_lastNeed = 0.0f;
+    float m_evidence = 0.0f;
     int m_quietPairs = 0;
-    // The pairs since the own cost was last learnt or bounded.
-    double m_pairs = 0, m_sumReturn = 0, m_sumLonger = 0, m_sumBoth = 0, m_sumPlain = 0;
+    // The last longer presents, a ring that starts as presents of no cost,
+    // so that a device behind from the first frame shows its block.
+    float m_costs[COST_PAIRS] = {};
+    int m_costNext = 0;
+    int m_costSeen = 0;
+    // At high waits: whether the last step was high, whether the next
+    // present waits beyond the device or after one that did, where the last
+    // two presents showed the device less the target, and the presents beyond it.
+    bool m_wasHigh = false;
+    bool m_cross = false;
+    bool m_hedge = false;
+    float m_lastShown = 0.0f;
+    float m_lastShown2 = 0.0f;
+    float m_crossCosts[CROSS_COSTS] = {};
+    int m_crossSeen = 0;
 };
