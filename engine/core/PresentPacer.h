@@ -12,27 +12,28 @@
 //
 // The rule. While the wait is short, presents come in pairs, and in each
 // pair one present, chosen by a pseudo-random sequence, waits longer by the
-// probe (a tenth of the wait, at least PROBE_MIN_MS, and at least
-// PROBE_SPREADS spreads of the presents). The return of a pair, the present
-// after the plain wait less the other, is the share of the probe that the
-// device took back: all of it when it is behind beyond the longer wait, none
-// of it for a present's own cost. After each pair the wait moves by GAIN
-// times the return less TARGET_SHARE of the probe; when a pair took back
-// more than JUMP_RETURN of it and two pairs in a row show the device well
-// beyond, the wait jumps to where they show it. The own cost is a low rank
-// of the longer presents. A plain present that ends earlier than the last
-// ones did, in units of the spread, is evidence that the need dropped; at
-// CUT_EVIDENCE the wait is cut to CUT_SHARE of itself, and further plain
-// presents that the device does not hold cut it again until one shows where
-// the device is, where the wait lands. From a wait of HIGH_WAIT_MS every
-// present waits the plain wait, so that each shows a drop at once: it moves
-// by GAIN times what it shows beyond the high target (HIGH_SPREADS spreads,
-// at most HIGH_TARGET_SHARE of the wait), and the same evidence cuts it.
-// There the own cost comes from one present in CROSS_ODDS that waits well
-// beyond the device, and the present after each of those waits half as long,
-// in case the need dropped under it. While the wait is nothing and the device
-// is not behind, one pair in four probes, and after QUIET_PAIRS such pairs
-// one in QUIET_RARE.
+// probe (a tenth of the wait, at least PROBE_MIN_MS and PROBE_SPREADS
+// spreads of the presents). The return of a pair, the present after the
+// plain wait less the other, is what the device took back of the probe: all
+// of it when it is behind beyond the longer wait, none for a present's own
+// cost, which is a low rank of the longer presents. After each pair the wait
+// moves by GAIN times the return less TARGET_SHARE of the probe; when two
+// pairs in a row took back most of it and show the device well beyond, it
+// jumps to where they show it. A plain present that ends nearer the own
+// cost than the last ones ended is evidence, in units of the spread, that
+// the need dropped: at CUT_EVIDENCE (or at once, when the presents held
+// stood DOUBT_SPREADS spreads above the own cost) the wait is cut to
+// CUT_SHARE of itself, and cut again until a plain present shows where the
+// device is, below which it lands; a present still held, lower, takes the
+// wait down to it. From HIGH_WAIT_MS on, where a frame held by a probe that
+// hides a drop costs several, every present waits the plain wait and shows a
+// drop at once: the wait moves by GAIN times what each shows beyond the high
+// target (HIGH_SPREADS spreads, at most HIGH_TARGET_SHARE of the wait), three
+// in a row well beyond make it jump, and the same evidence cuts it. The own
+// cost there comes from one present in CROSS_ODDS that waits well beyond the
+// device; the present after it waits HEDGE_SHARE as long, in case the need
+// dropped under it. While the wait is nothing and the device is not behind,
+// one pair in four probes, and after QUIET_PAIRS such pairs one in QUIET_RARE.
 class CPresentPacer {
 public:
     // The least probe, well above the millisecond of a sleep's rounding (ms).

@@ -408,18 +408,22 @@ std::vector<int> LongerFirst(const std::vector<float>& waits) {
     return longerFirst;
 }
 
-// No order of a period up to 16 pairs, which a device's own pattern could
-// match, and about as many longer waits first as second.
+// No pattern of a period in the range given, which a device's own could match.
+void CheckNoPeriod(const std::vector<int>& flags, size_t fromPeriod, size_t toPeriod) {
+    for (size_t period = fromPeriod; period <= toPeriod; ++period) {
+        int same = 0;
+        for (size_t i = period; i < flags.size(); ++i)
+            same += flags[i] == flags[i - period];
+        EXPECT_LT(same, int(flags.size() - period) * 3 / 4) << "period " << period;
+    }
+}
+
+// No order of a period up to 16 pairs, and about as many longer waits first as second.
 void CheckOrder(const std::vector<int>& longerFirst) {
     const int firsts = int(std::count(longerFirst.begin(), longerFirst.end(), 1));
     EXPECT_GT(firsts, int(longerFirst.size()) * 2 / 5);
     EXPECT_LT(firsts, int(longerFirst.size()) * 3 / 5);
-    for (size_t period = 1; period <= 16; ++period) {
-        int same = 0;
-        for (size_t i = period; i < longerFirst.size(); ++i)
-            same += longerFirst[i] == longerFirst[i - period];
-        EXPECT_LT(same, int(longerFirst.size() - period) * 3 / 4) << "period " << period;
-    }
+    CheckNoPeriod(longerFirst, 1, 16);
 }
 
 // While the device is behind and the wait short, every pair probes: its
@@ -456,12 +460,7 @@ TEST(PresentPacer, EachPairProbesOneLongerWaitInAnOrderOfNoShortPeriod) {
         EXPECT_LE(count, int(longer.size()) / 2);
         for (size_t i = 1; i < longer.size(); ++i)
             ASSERT_FALSE(longer[i] && longer[i - 1]) << "present " << i;
-        for (size_t period = 4; period <= 32; ++period) {
-            int same = 0;
-            for (size_t i = period; i < longer.size(); ++i)
-                same += longer[i] == longer[i - period];
-            EXPECT_LT(same, int(longer.size() - period) * 3 / 4) << "period " << period;
-        }
+        CheckNoPeriod(longer, 4, 32);
     }
 }
 
