@@ -55,16 +55,14 @@ bool CPresentPacer::Longer() const {
     return !High() && m_probing && !m_moved && m_phase != PHASE_LONE && (m_phase == PHASE_SECOND) != m_firstLonger;
 }
 
-float CPresentPacer::Cost() const { return Rank(m_costs, COST_PAIRS, COST_RANK); }
+float CPresentPacer::Cost() const { return Rank(m_costs.values, COST_PAIRS, COST_RANK); }
 
 float CPresentPacer::CrossCost() const {
-    if (m_crossSeen == 0)
-        return Cost();
-    const int count = std::min(m_crossSeen, CROSS_COSTS);
-    return Rank(m_crossCosts, count, count / 2);
+    const int count = m_crossCosts.seen;
+    return count == 0 ? Cost() : Rank(m_crossCosts.values, count, count / 2);
 }
 
-float CPresentPacer::Level() const { return Rank(m_dones, DONE_PRESENTS, DONE_PRESENTS / 2); }
+float CPresentPacer::Level() const { return Rank(m_dones.values, DONE_PRESENTS, DONE_PRESENTS / 2); }
 
 uint32_t CPresentPacer::NextBit() {
     // x^16 + x^14 + x^13 + x^11 + 1: a period of 65535, which no pattern of a
@@ -90,7 +88,7 @@ void CPresentPacer::NotePresent(float presentMs) {
         // in two goes beyond; never two in a row, so that the present after
         // one shows a need that dropped.
         uint32_t draw = 0;
-        for (uint32_t odds = m_crossSeen < 3 ? 2u : CROSS_ODDS; odds > 1; odds >>= 1)
+        for (uint32_t odds = m_crossCosts.seen < 3 ? 2u : CROSS_ODDS; odds > 1; odds >>= 1)
             draw |= NextBit();
         m_cross = draw == 0 && !crossed;
         m_phase = PHASE_FIRST;
@@ -139,7 +137,7 @@ void CPresentPacer::NoteShort(float slept, float present) {
     m_firstLonger = NextBit() != 0;
     // While the wait sleeps nothing, one pair in four probes, and past
     // QUIET_PAIRS of them one in QUIET_RARE.
-    const bool quiet = m_wait < 1.0f && m_costSeen >= COST_PAIRS &&
+    const bool quiet = m_wait < 1.0f && m_costs.seen >= COST_PAIRS &&
                        m_lastNeed - Plain() <= TARGET_SHARE * Probe() + CLEAR_SPREADS * m_spread;
     m_quietPairs = quiet ? std::min(m_quietPairs + 1, QUIET_PAIRS) : 0;
     uint32_t draw = 0;
@@ -187,7 +185,7 @@ void CPresentPacer::NotePlain(float slept, float present) {
             FollowSpread(step);
         }
         m_evidence = 0.0f;
-        std::fill(m_dones, m_dones + DONE_PRESENTS, done);
+        std::fill(m_dones.values, m_dones.values + DONE_PRESENTS, done);
         return;
     }
     // While the device holds the plain present, it ends where the last ones
@@ -199,8 +197,7 @@ void CPresentPacer::NotePlain(float slept, float present) {
     if (evidence <= 0.0f)
         FollowSpread(step);
     m_evidence = Clamp(m_evidence + evidence, 0.0f, 2 * CUT_EVIDENCE);
-    m_dones[m_doneNext] = done;
-    m_doneNext = (m_doneNext + 1) % DONE_PRESENTS;
+    m_dones.Add(done);
     if (evidence > 0.0f && (m_evidence >= CUT_EVIDENCE || heldHeight >= DOUBT_SPREADS * m_spread)) {
         if (height > HELD_SPREADS * m_spread) {
             // Still held, lower: the need falls, and the wait follows it down.
@@ -231,7 +228,7 @@ void CPresentPacer::NotePair(float plainSlept, float plain, float longerSlept, f
     // present too, which then raises the own cost only from below.
     const bool behind = taken > JUMP_RETURN * probe;
     if (!behind || longer <= cost)
-        AddCost(longer);
+        m_costs.Add(longer);
     const float clear = (m_wait < 1.0f ? QUIET_JUMP_SPREADS : JUMP_SPREADS) * m_spread;
     if (behind && shown - target - m_wait > clear) {
         SetWait(shown - target);
@@ -284,15 +281,8 @@ void CPresentPacer::NoteCross(float slept, float present) {
         SetWait(std::max(m_wait, slept - Target()));
         return;
     }
-    m_crossCosts[m_crossSeen % CROSS_COSTS] = present;
-    m_crossSeen = m_crossSeen + 1 >= 2 * CROSS_COSTS ? CROSS_COSTS : m_crossSeen + 1;
-    AddCost(present);
-}
-
-void CPresentPacer::AddCost(float cost) {
-    m_costs[m_costNext] = cost;
-    m_costNext = (m_costNext + 1) % COST_PAIRS;
-    m_costSeen = std::min(m_costSeen + 1, COST_PAIRS);
+    m_crossCosts.Add(present);
+    m_costs.Add(present);
 }
 
 void CPresentPacer::Cut(float wait) {

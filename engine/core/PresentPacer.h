@@ -118,11 +118,23 @@ private:
     void NoteHigh(float slept, float present);
     void NoteCross(float slept, float present);
     void FollowSpread(float step);
-    void AddCost(float cost);
     void SetWait(float wait);
     void Cut(float wait);
     // The next bit of the sequence.
     uint32_t NextBit();
+
+    // The last values put in, over the first ones once full.
+    template <int N>
+    struct Ring {
+        float values[N] = {};
+        int next = 0;
+        int seen = 0; // how many were put in, up to N
+        void Add(float value) {
+            values[next] = value;
+            next = (next + 1) % N;
+            seen += seen < N;
+        }
+    };
 
     float m_wait = 0.0f;
     // The pair under way: which present comes next, its first present and
@@ -142,9 +154,8 @@ private:
     bool m_search = false;
     uint32_t m_sequence = 1;
     float m_spread = 1.0f;
-    // When the last plain presents ended, from the start of their waits (ms), a ring.
-    float m_dones[DONE_PRESENTS] = {};
-    int m_doneNext = 0;
+    // When the last plain presents ended, from the start of their waits (ms).
+    Ring<DONE_PRESENTS> m_dones;
     // The last plain present: when it ended and how long it waited.
     float m_lastDone = 0.0f;
     float m_lastSlept = 0.0f;
@@ -152,11 +163,9 @@ private:
     float m_lastNeed = 0.0f;
     float m_evidence = 0.0f;
     int m_quietPairs = 0;
-    // The last longer presents, a ring that starts as presents of no cost,
-    // so that a device behind from the first frame shows its block.
-    float m_costs[COST_PAIRS] = {};
-    int m_costNext = 0;
-    int m_costSeen = 0;
+    // The last longer presents; it starts as presents of no cost, so that a
+    // device behind from the first frame shows its block.
+    Ring<COST_PAIRS> m_costs;
     // At high waits: whether the last step was high, whether the next
     // present waits beyond the device or after one that did, where the last
     // two presents showed the device less the target, and the presents beyond it.
@@ -165,6 +174,5 @@ private:
     bool m_hedge = false;
     float m_lastShown = 0.0f;
     float m_lastShown2 = 0.0f;
-    float m_crossCosts[CROSS_COSTS] = {};
-    int m_crossSeen = 0;
+    Ring<CROSS_COSTS> m_crossCosts;
 };

@@ -228,6 +228,11 @@ std::string Name(const char* format, double a, double b = 0, double c = 0) {
 
 double Nothing(double) { return 0.0; }
 
+// A need that stays at the level given (ms).
+std::function<double(double)> Steady(double ms) {
+    return [ms](double) { return ms; };
+}
+
 // Rises from 0 to 40 ms and back over the period (s).
 std::function<double(double)> Ramp(double periodS) {
     return [periodS](double ms) {
@@ -281,11 +286,11 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
             for (double jitter : {0.3, 1.0})
                 devices.push_back({Name("behind %g ms, own cost %.1f ms, +-%.1f", need, cost, jitter),
                                    Device::STEADY,
-                                   [need](double) { return need; },
+                                   Steady(need),
                                    jitter,
                                    {cost},
                                    cost > 0 ? jitter : 0.0});
-    devices.push_back({"behind 90 ms, own cost 3 ms", Device::STEADY, [](double) { return 90.0; }, 0.3, {3}, 0.3});
+    devices.push_back({"behind 90 ms, own cost 3 ms", Device::STEADY, Steady(90.0), 0.3, {3}, 0.3});
     // Presents whose noise is as large as the probe, or larger. Left out: a
     // need of 20 ms that jitters by 3 ms, where the longer wait of a pair
     // passes the need by chance often enough to keep only 0.94 of the frames.
@@ -295,25 +300,18 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
                 if (need > 20.0 || needJitter < 1.0)
                     devices.push_back({Name("behind %g ms +-%.1f, own cost 4 ms +-%.1f", need, needJitter, jitter),
                                        Device::NOISY,
-                                       [need](double) { return need; },
+                                       Steady(need),
                                        needJitter,
                                        {4},
                                        jitter});
     devices.push_back(
         {"40 frames a second, own cost 3 ms", Device::STEADY, [](double) { return 25.0 - 1000.0 / 60.0; }, 0, {3}, 0});
+    devices.push_back({"behind 20 ms, a stall in 200", Device::STEADY, Steady(20.0), 0.3, {0}, 0, nullptr, 200});
     devices.push_back(
-        {"behind 20 ms, a stall in 200", Device::STEADY, [](double) { return 20.0; }, 0.3, {0}, 0, nullptr, 200});
-    devices.push_back({"behind 40 ms, own cost 5.9 ms, a stall in 200",
-                       Device::STEADY,
-                       [](double) { return 40.0; },
-                       0.3,
-                       {5.9},
-                       0.3,
-                       nullptr,
-                       200});
+        {"behind 40 ms, own cost 5.9 ms, a stall in 200", Device::STEADY, Steady(40.0), 0.3, {5.9}, 0.3, nullptr, 200});
     devices.push_back({"behind 20 ms, a stall of a whole pair in 200",
                        Device::STEADY,
-                       [](double) { return 20.0; },
+                       Steady(20.0),
                        0.3,
                        {0},
                        0,
@@ -322,14 +320,14 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
                        true});
     devices.push_back({"behind 40 ms, own cost 5.9 ms, a stall of a whole pair in 100",
                        Device::STEADY,
-                       [](double) { return 40.0; },
+                       Steady(40.0),
                        0.3,
                        {5.9},
                        0.3,
                        nullptr,
                        100,
                        true});
-    devices.push_back({"behind 150 ms", Device::BEYOND_CAP, [](double) { return 150.0; }, 1.0, {0}, 0});
+    devices.push_back({"behind 150 ms", Device::BEYOND_CAP, Steady(150.0), 1.0, {0}, 0});
     CheckDevices(devices);
 }
 
@@ -350,7 +348,7 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
          0.3},
         {"an own cost that steps 3, 0.5, 6 ms behind 10 ms",
          Device::CHANGING,
-         [](double) { return 10.0; },
+         Steady(10.0),
          0.3,
          {0},
          0.3,
