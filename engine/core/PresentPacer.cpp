@@ -36,7 +36,8 @@ float CPresentPacer::Probe() const {
 
 float CPresentPacer::Target() const {
     if (High())
-        return std::max(HIGH_TARGET_MIN_MS, std::min(HIGH_SPREADS * m_spread, HIGH_TARGET_SHARE * m_wait));
+        return std::max(HIGH_TARGET_MIN_MS,
+                        std::min(HIGH_SPREADS * m_spread, std::max(NOISY_SPREADS * m_spread, HIGH_TARGET_SHARE * m_wait)));
     return TARGET_SHARE * Probe();
 }
 
@@ -46,8 +47,11 @@ float CPresentPacer::CrossExtra() const { return 2 * Target() + std::max(PROBE_M
 float CPresentPacer::GetWait() const {
     if (High() && m_hedge)
         return std::floor(HEDGE_SHARE * m_wait);
+    // Beyond the device by the extra, and beyond where the held presents
+    // ended, which no need passes.
     if (High() && m_cross)
-        return std::min(Plain() + std::ceil(CrossExtra()), MAX_WAIT_MS);
+        return std::min(std::max(Plain() + std::ceil(CrossExtra()), std::ceil(Level() + CLEAR_SPREADS * m_spread)),
+                        MAX_WAIT_MS);
     return Longer() ? std::min(Plain() + Probe(), MAX_WAIT_MS) : Plain();
 }
 
@@ -79,27 +83,36 @@ void CPresentPacer::NotePresent(float presentMs) {
     const float slept = GetWait();
     if (High()) {
         const bool crossed = m_cross;
-        if (crossed)
+        if (crossed) {
             NoteCross(slept, presentMs);
-        else
+            ++m_crossTries;
+        } else {
             NoteHigh(slept, presentMs);
-        m_hedge = crossed;
+        }
+        // After a present beyond the device, or while the presents hint at a
+        // drop, the next one waits less.
+        m_hedge = crossed || m_evidence >= DOUBT_EVIDENCE;
         // Until three presents beyond the device have shown its own cost, one
-        // in two goes beyond; never two in a row, so that the present after
-        // one shows a need that dropped.
+        // in two of the first CROSS_TRIES goes beyond; never two in a row, so
+        // that the present after one shows a need that dropped.
         uint32_t draw = 0;
-        for (uint32_t odds = m_crossCosts.seen < 3 ? 2u : CROSS_ODDS; odds > 1; odds >>= 1)
+        for (uint32_t odds = m_crossCosts.seen < 3 && m_crossTries < CROSS_TRIES ? 2u : CROSS_ODDS; odds > 1;
+             odds >>= 1)
             draw |= NextBit();
-        m_cross = draw == 0 && !crossed;
+        m_cross = draw == 0 && !m_hedge;
         m_phase = PHASE_FIRST;
         m_moved = false;
         m_probing = !m_search;
     } else {
         NoteShort(slept, presentMs);
     }
-    // On reaching a high wait, the first present goes beyond the device.
-    if (High() && !m_wasHigh)
-        m_cross = true;
+    // On reaching a high wait without an own cost from presents beyond the
+    // device, the first present goes beyond it.
+    if (High() && !m_wasHigh) {
+        m_cross = m_crossCosts.seen < 3;
+        m_hedge = false;
+        m_crossTries = 0;
+    }
     m_wasHigh = High();
 }
 
@@ -125,9 +138,12 @@ void CPresentPacer::NoteShort(float slept, float present) {
     // Both presents of a quiet pair held: the next pair probes, and may jump
     // to where this one showed the device.
     const bool blocked = !m_probing && least > CLEAR_SPREADS * m_spread;
-    if (blocked && least > QUIET_JUMP_SPREADS * m_spread)
+    // Whether this pair showed where the device is.
+    bool shown = blocked && least > QUIET_JUMP_SPREADS * m_spread;
+    if (shown)
         m_lastNeed = slept + least;
     if (m_probing && !m_moved) {
+        shown = true;
         if (m_firstLonger)
             NotePair(slept, present, m_firstSlept, m_first);
         else
@@ -136,10 +152,15 @@ void CPresentPacer::NoteShort(float slept, float present) {
     m_moved = false;
     m_firstLonger = NextBit() != 0;
     // While the wait sleeps nothing, one pair in four probes, and past
-    // QUIET_PAIRS of them one in QUIET_RARE.
-    const bool quiet = m_wait < 1.0f && m_costs.seen >= COST_PAIRS &&
-                       m_lastNeed - Plain() <= TARGET_SHARE * Probe() + CLEAR_SPREADS * m_spread;
-    m_quietPairs = quiet ? std::min(m_quietPairs + 1, QUIET_PAIRS) : 0;
+    // QUIET_PAIRS of them one in QUIET_RARE. A pair that shows the device
+    // beyond halves the count: one noisy pair is no device behind, and a
+    // device that is will show it again.
+    if (m_wait >= 1.0f || m_costs.seen < COST_PAIRS)
+        m_quietPairs = 0;
+    else if (shown && m_lastNeed - Plain() > TARGET_SHARE * Probe() + CLEAR_SPREADS * m_spread)
+        m_quietPairs /= 2;
+    else
+        m_quietPairs = std::min(m_quietPairs + 1, QUIET_PAIRS);
     uint32_t draw = 0;
     if (m_quietPairs > 0)
         for (uint32_t odds = m_quietPairs < QUIET_PAIRS ? 4u : QUIET_RARE; odds > 1; odds >>= 1)
@@ -167,14 +188,15 @@ void CPresentPacer::NotePlain(float slept, float present) {
     const float target = Target();
     const float step = std::fabs(done - m_lastDone);
     m_lastDone = done;
-    m_lastSlept = slept;
     if (m_search || m_wait < 1.0f) {
         if (m_search) {
             // After a cut: a present the device still does not hold cuts
-            // again; one it holds shows where it is, and the wait lands the
-            // target below.
+            // again; one it holds clearly shows where it is, and the wait
+            // lands the target below. A present taken for held by mistake
+            // lands the wait above the need, so the test is strict: another
+            // cut costs only spin.
             const float found = slept + present - CrossCost();
-            if (m_wait >= 1.0f && found - slept <= HELD_SPREADS * m_spread) {
+            if (m_wait >= 1.0f && found - slept <= std::max(HELD_SPREADS * m_spread, CUT_SHARE * slept)) {
                 Cut(m_wait * CUT_SHARE);
                 return;
             }
@@ -246,12 +268,19 @@ void CPresentPacer::NoteHigh(float slept, float present) {
     const float done = slept + present;
     const float step = std::fabs(done - m_lastDone);
     m_lastDone = done;
-    m_lastSlept = slept;
+    const float cost = CrossCost();
     // Where the present shows the device, had it held it.
-    const float need = slept + present - CrossCost();
-    m_evidence = Clamp(m_evidence + Evidence(need - Plain(), target, m_spread), 0.0f, 2 * CUT_EVIDENCE);
+    const float need = slept + present - cost;
+    // As at short waits, evidence of a drop is a present that ends nearer
+    // its own cost than where the held ones ended; held, a plain present
+    // stands at least the target above its own cost, whatever the level
+    // says after a jump.
+    const float heldHeight = std::max(Level() - slept - cost, target);
+    m_dones.Add(done);
+    m_evidence = Clamp(m_evidence + Evidence(present - cost, heldHeight, m_spread), 0.0f, 2 * CUT_EVIDENCE);
     if (m_evidence >= CUT_EVIDENCE) {
-        Cut(m_wait * CUT_SHARE);
+        // A present that waited less and was not held shows the need below that.
+        Cut(std::min(m_wait, slept) * CUT_SHARE);
         return;
     }
     FollowSpread(step);
@@ -267,26 +296,22 @@ void CPresentPacer::NoteHigh(float slept, float present) {
     m_lastShown = shown;
 }
 
+// A present beyond the device takes its own cost alone, whether the need
+// dropped under it or not; the plain presents show a drop or a rise.
 void CPresentPacer::NoteCross(float slept, float present) {
     const float later = slept + present - m_lastDone;
-    // Ended later by most of what it waited longer: the plain present before
-    // was not held either, and the need has dropped under the wait.
-    if (later > 0.75f * (slept - m_lastSlept)) {
-        Cut(m_wait * CUT_SHARE);
-        return;
-    }
     // Ended not much later than the held present before: the device held
-    // this one too, and is beyond its wait.
-    if (later < 0.5f * (CrossExtra() - Target())) {
-        SetWait(std::max(m_wait, slept - Target()));
+    // this one too, and it shows no own cost.
+    if (later < 0.5f * (slept - Plain() - Target()))
         return;
-    }
     m_crossCosts.Add(present);
     m_costs.Add(present);
 }
 
 void CPresentPacer::Cut(float wait) {
     SetWait(wait);
+    // What the presents before the cut showed is no ground for a jump after it.
+    m_lastShown = m_lastShown2 = 0.0f;
     m_search = m_wait >= 1.0f;
     m_moved = true;
 }

@@ -26,14 +26,19 @@
 // CUT_SHARE of itself, and cut again until a plain present shows where the
 // device is, below which it lands; a present still held, lower, takes the
 // wait down to it. From HIGH_WAIT_MS on, where a frame held by a probe that
-// hides a drop costs several, every present waits the plain wait and shows a
-// drop at once: the wait moves by GAIN times what each shows beyond the high
-// target (HIGH_SPREADS spreads, at most HIGH_TARGET_SHARE of the wait), three
-// in a row well beyond make it jump, and the same evidence cuts it. The own
-// cost there comes from one present in CROSS_ODDS that waits well beyond the
-// device; the present after it waits HEDGE_SHARE as long, in case the need
-// dropped under it. While the wait is nothing and the device is not behind,
-// one pair in four probes, and after QUIET_PAIRS such pairs one in QUIET_RARE.
+// hides a drop costs several, and from NOISY_WAIT_MS on when the presents
+// spread NOISY_SPREAD_MS or more, so that a pair's return is mostly chance,
+// every present waits the plain wait and shows a drop at once: the wait
+// moves by GAIN times what each shows beyond the high target (HIGH_SPREADS
+// spreads, at most HIGH_TARGET_SHARE of the wait but not under NOISY_SPREADS
+// spreads), three in a row well beyond make it jump, and the same evidence,
+// from where the held presents ended, cuts it; a present that hints at a drop
+// (DOUBT_EVIDENCE) makes the next one wait HEDGE_SHARE as long. The own cost
+// there comes from one present in CROSS_ODDS that waits beyond the device
+// and beyond where the held presents ended; the present after it waits
+// HEDGE_SHARE as long, in case the need dropped under it. While the wait is
+// nothing and the device is not behind, one pair in four probes, and after
+// QUIET_PAIRS such pairs one in QUIET_RARE.
 class CPresentPacer {
 public:
     // The least probe, well above the millisecond of a sleep's rounding (ms).
@@ -61,19 +66,29 @@ public:
     // A held level this many spreads above the own cost tells one present
     // that ended nearer the own cost than the level for a drop at once.
     static constexpr float DOUBT_SPREADS = 5.0f;
+    // Evidence at which a present at a high wait makes the next one wait less.
+    static constexpr float DOUBT_EVIDENCE = 1.0f;
     // What a cut leaves of the wait.
     static constexpr float CUT_SHARE = 0.25f;
     // From this wait every present waits the plain wait (ms): a frame there
     // is long enough that a probe which hides a drop costs several.
     static constexpr float HIGH_WAIT_MS = 30.0f;
+    // From this wait, presents that spread this much wait as at high waits
+    // (ms): their noise buries a probe, and the target below is kept in spreads.
+    static constexpr float NOISY_WAIT_MS = 8.0f;
+    static constexpr float NOISY_SPREAD_MS = 2.0f;
+    static constexpr float NOISY_SPREADS = 1.5f;
     // The high target, in spreads, at most a share of the wait, at least
     // HIGH_TARGET_MIN_MS: apart enough from the own cost for one present to
     // show a drop.
     static constexpr float HIGH_SPREADS = 6.0f;
     static constexpr float HIGH_TARGET_SHARE = 0.15f;
     static constexpr float HIGH_TARGET_MIN_MS = 3.0f;
-    // One present in this many waits beyond the device for its own cost.
+    // One present in this many waits beyond the device for its own cost;
+    // after reaching a high wait, one in two of the first CROSS_TRIES, until
+    // three have shown it.
     static constexpr uint32_t CROSS_ODDS = 128;
+    static constexpr int CROSS_TRIES = 6;
     // The share of the wait that the present after such a one waits.
     static constexpr float HEDGE_SHARE = 0.5f;
     // The least spread: the timers' and sleeps' own jitter (ms).
@@ -86,8 +101,9 @@ public:
     // is short, a low rank that presents the device held besides move late.
     static constexpr int COST_PAIRS = 15;
     static constexpr int COST_RANK = 4;
-    // Presents beyond the device whose median is the own cost at high waits.
-    static constexpr int CROSS_COSTS = 15;
+    // Presents beyond the device whose median is the own cost at high waits:
+    // enough that a noisy own cost does not move the wait by chance.
+    static constexpr int CROSS_COSTS = 31;
     // Plain presents whose median end is where the device has been holding them.
     static constexpr int DONE_PRESENTS = 7;
     // Pairs without a device behind after which the probe is rarer still,
@@ -103,7 +119,9 @@ public:
 
 private:
     float Plain() const { return float(int(m_wait)); }
-    bool High() const { return m_wait >= HIGH_WAIT_MS && !m_search; }
+    bool High() const {
+        return (m_wait >= HIGH_WAIT_MS || (m_wait >= NOISY_WAIT_MS && m_spread >= NOISY_SPREAD_MS)) && !m_search;
+    }
     float Probe() const;
     float Target() const;
     float CrossExtra() const;
@@ -156,9 +174,8 @@ private:
     float m_spread = 1.0f;
     // When the last plain presents ended, from the start of their waits (ms).
     Ring<DONE_PRESENTS> m_dones;
-    // The last plain present: when it ended and how long it waited.
+    // When the last plain present ended.
     float m_lastDone = 0.0f;
-    float m_lastSlept = 0.0f;
     // Where the last pair showed the device to be (ms from the start of the plain wait).
     float m_lastNeed = 0.0f;
     float m_evidence = 0.0f;
@@ -172,6 +189,8 @@ private:
     bool m_wasHigh = false;
     bool m_cross = false;
     bool m_hedge = false;
+    // Presents that went beyond since the wait became high.
+    int m_crossTries = 0;
     float m_lastShown = 0.0f;
     float m_lastShown2 = 0.0f;
     Ring<CROSS_COSTS> m_crossCosts;

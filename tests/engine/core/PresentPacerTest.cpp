@@ -270,13 +270,7 @@ TEST(PresentPacer, DevicesThatKeepUpLoseNoFrames) {
     devices.push_back(
         {"own cost 3 ms, a stall of a whole pair in 200", Device::KEEPS_UP, Nothing, 0, {3}, 0.2, nullptr, 200, true});
     CheckDevices(devices, false);
-    // Left out in full screen: the noisiest own cost of 1.5 ms and the
-    // pattern of eight keep 0.949 of the frames in their worst 10 s.
-    std::vector<Device> fullScreen;
-    for (const Device& device : devices)
-        if (device.what != "own cost 1.5 ms +-2.0" && device.what != "own costs 4 4 4 4 4 4 4 10")
-            fullScreen.push_back(device);
-    CheckDevices(fullScreen, true);
+    CheckDevices(devices, true);
 }
 
 TEST(PresentPacer, DevicesBehindAreFollowed) {
@@ -291,19 +285,16 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
                                    {cost},
                                    cost > 0 ? jitter : 0.0});
     devices.push_back({"behind 90 ms, own cost 3 ms", Device::STEADY, Steady(90.0), 0.3, {3}, 0.3});
-    // Presents whose noise is as large as the probe, or larger. Left out: a
-    // need of 20 ms that jitters by 3 ms, where the longer wait of a pair
-    // passes the need by chance often enough to keep only 0.94 of the frames.
+    // Presents whose noise is as large as the probe, or larger.
     for (double need : {20.0, 40.0})
         for (double jitter : {2.0, 3.0})
             for (double needJitter : {0.3, 3.0})
-                if (need > 20.0 || needJitter < 1.0)
-                    devices.push_back({Name("behind %g ms +-%.1f, own cost 4 ms +-%.1f", need, needJitter, jitter),
-                                       Device::NOISY,
-                                       Steady(need),
-                                       needJitter,
-                                       {4},
-                                       jitter});
+                devices.push_back({Name("behind %g ms +-%.1f, own cost 4 ms +-%.1f", need, needJitter, jitter),
+                                   Device::NOISY,
+                                   Steady(need),
+                                   needJitter,
+                                   {4},
+                                   jitter});
     devices.push_back(
         {"40 frames a second, own cost 3 ms", Device::STEADY, [](double) { return 25.0 - 1000.0 / 60.0; }, 0, {3}, 0});
     devices.push_back({"behind 20 ms, a stall in 200", Device::STEADY, Steady(20.0), 0.3, {0}, 0, nullptr, 200});
@@ -359,9 +350,9 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
 
 // A need that drops at once after a spell (another program lets the device
 // go, the show ends, the camera turns to a lighter view): the wait must fall
-// as fast, to nothing or to the lower need. Left out: 90 ms to none every
-// 20 s with an own cost of 3 +-1 ms keeps 0.949 in one seed's worst 10 s,
-// and 80 to 10 ms every minute with 6 +-2 ms blocks 4.6 ms a present.
+// as fast, to nothing or to the lower need. Left out: 80 to 10 ms every
+// minute with an own cost of 6 +-2 ms blocks 4.8 ms a present, 11 ms at 80
+// and 3.2 ms at 10, where noise of 2 ms buries much of a pair's return.
 TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     struct Drop {
         double high, low, spellS, cost, jitter;
@@ -369,6 +360,7 @@ TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     std::vector<Device> devices;
     for (const Drop& drop : std::vector<Drop>{{40, 0, 20, 3, 1},
                                               {60, 0, 20, 3, 1},
+                                              {90, 0, 20, 3, 1},
                                               {60, 0, 20, 8, 1},
                                               {95, 0, 45, 3, 1.5},
                                               {70, 20, 10, 5, 0.5},
@@ -473,12 +465,13 @@ TEST(PresentPacer, AtALongWaitEachPresentShowsADrop) {
     const std::vector<float> waits = Waits(pacer, 40000, behindBy60);
     int beyond = 0, plain = 0;
     float lastPlain = 0.0f;
-    for (size_t i = 2000; i + 1 < waits.size(); ++i) {
+    for (size_t i = 1000; i + 1 < waits.size(); ++i) {
+        const bool counted = i >= 2000;
         if (waits[i] > 60.0f) {
-            ++beyond;
+            beyond += counted;
             EXPECT_EQ(waits[i + 1], std::floor(CPresentPacer::HEDGE_SHARE * lastPlain)) << "present " << i;
         } else if (waits[i] >= 50.0f) {
-            ++plain;
+            plain += counted;
             lastPlain = waits[i];
         }
     }
