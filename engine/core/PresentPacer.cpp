@@ -36,8 +36,8 @@ float CPresentPacer::Probe() const {
 
 float CPresentPacer::Target() const {
     if (High())
-        return std::max(HIGH_TARGET_MIN_MS,
-                        std::min(HIGH_SPREADS * m_spread, std::max(NOISY_SPREADS * m_spread, HIGH_TARGET_SHARE * m_wait)));
+        return std::max(HIGH_TARGET_MIN_MS, std::min(HIGH_SPREADS * m_spread,
+                                                     std::max(NOISY_SPREADS * m_spread, HIGH_TARGET_SHARE * m_wait)));
     return TARGET_SHARE * Probe();
 }
 

@@ -190,10 +190,10 @@ double WorstWindow(const Run& paced, const Run& free, size_t& at) {
 // cost) on a steady device and 4 ms on a changing one; on a device whose
 // presents are as noisy as the probe, at least half of the never-waiting
 // loop's block is gone.
-void CheckDevices(const std::vector<Device>& devices, bool fullScreen = false) {
+void CheckDevices(const std::vector<Device>& devices, bool fullScreen = false, unsigned seeds = SEEDS) {
     for (const Device& device : devices) {
         SCOPED_TRACE(device.what + (fullScreen ? ", full screen" : ""));
-        for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
             const Run free = Simulate<NoWait>(device, seed, fullScreen);
             const Run paced = Simulate<CPresentPacer>(device, seed, fullScreen, &free);
             size_t at = 0;
@@ -285,16 +285,6 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
                                    {cost},
                                    cost > 0 ? jitter : 0.0});
     devices.push_back({"behind 90 ms, own cost 3 ms", Device::STEADY, Steady(90.0), 0.3, {3}, 0.3});
-    // Presents whose noise is as large as the probe, or larger.
-    for (double need : {20.0, 40.0})
-        for (double jitter : {2.0, 3.0})
-            for (double needJitter : {0.3, 3.0})
-                devices.push_back({Name("behind %g ms +-%.1f, own cost 4 ms +-%.1f", need, needJitter, jitter),
-                                   Device::NOISY,
-                                   Steady(need),
-                                   needJitter,
-                                   {4},
-                                   jitter});
     devices.push_back(
         {"40 frames a second, own cost 3 ms", Device::STEADY, [](double) { return 25.0 - 1000.0 / 60.0; }, 0, {3}, 0});
     devices.push_back({"behind 20 ms, a stall in 200", Device::STEADY, Steady(20.0), 0.3, {0}, 0, nullptr, 200});
@@ -320,6 +310,22 @@ TEST(PresentPacer, DevicesBehindAreFollowed) {
                        true});
     devices.push_back({"behind 150 ms", Device::BEYOND_CAP, Steady(150.0), 1.0, {0}, 0});
     CheckDevices(devices);
+}
+
+// Presents whose noise is as large as the probe, or larger, with twice the
+// seeds: a noisy own cost is where chance leads the wait astray.
+TEST(PresentPacer, NoisyPresentsAreFollowed) {
+    std::vector<Device> devices;
+    for (double need : {20.0, 40.0})
+        for (double jitter : {2.0, 3.0})
+            for (double needJitter : {0.3, 3.0})
+                devices.push_back({Name("behind %g ms +-%.1f, own cost 4 ms +-%.1f", need, needJitter, jitter),
+                                   Device::NOISY,
+                                   Steady(need),
+                                   needJitter,
+                                   {4},
+                                   jitter});
+    CheckDevices(devices, false, 2 * SEEDS);
 }
 
 TEST(PresentPacer, ChangingDevicesAreFollowed) {
@@ -483,6 +489,98 @@ TEST(PresentPacer, AtALongWaitEachPresentShowsADrop) {
     EXPECT_EQ(lastPlain, 60.0f - CPresentPacer::HIGH_TARGET_MIN_MS);
     const std::vector<float> after = Waits(pacer, 3, [](int, float) { return 3.0f; });
     EXPECT_LT(after[2], 16.0f);
+    // Back to a need of 60 ms: the own cost is known, and the first present
+    // at a long wait again waits the plain wait.
+    Waits(pacer, 400, [](int, float) { return 3.0f; });
+    const std::vector<float> again = Waits(pacer, 2000, behindBy60);
+    const auto high =
+        std::find_if(again.begin(), again.end(), [](float wait) { return wait >= CPresentPacer::HIGH_WAIT_MS; });
+    ASSERT_NE(high, again.end());
+    EXPECT_LE(*high, 60.0f);
+}
+
+// What the drops of a need cost a loop without a step of its own: for each
+// drop, the milliseconds slept beyond the lower need by the presents that
+// began in the second after it, over the drops of some simulated hours.
+struct DropCost {
+    double mean = 0, worst = 0;
+};
+
+DropCost WaitBeyondDrops(double high, double low, double spellS, double cost, double jitter, unsigned seed) {
+    SeedRand(seed);
+    CPresentPacer pacer;
+    DropCost result;
+    double now = 0, dropAt = -1, beyond = 0;
+    int drops = 0;
+    bool wasHigh = false;
+    while (now < 4 * HOUR_S * 1000) {
+        now += WORK_MS;
+        const float slept = std::floor(pacer.GetWait());
+        now += slept;
+        const bool isHigh = std::fmod(now / 1000.0, 2 * spellS) < spellS;
+        if (wasHigh && !isHigh) {
+            if (dropAt >= 0) {
+                result.worst = std::max(result.worst, beyond);
+                result.mean += beyond;
+                ++drops;
+            }
+            dropAt = now;
+            beyond = 0;
+        }
+        wasHigh = isHigh;
+        if (!isHigh && now - dropAt < 1000)
+            beyond += std::max(0.0, slept - low);
+        const double need = (isHigh ? high : low) + 0.5 * Gauss();
+        const double present = std::max(0.0, need - slept) + std::max(0.0, cost + jitter * Gauss());
+        now += present;
+        pacer.NotePresent(float(present));
+    }
+    result.mean /= drops;
+    return result;
+}
+
+// After a drop, a present that waited the plain wait and ended early, but
+// not early enough to be sure, makes the next one wait less, and a present
+// that waited less and was not held cuts the wait below its own; the
+// evidence comes from where the held presents ended, which a noisy own cost
+// moves less than the wait does. Over four hours of drops, the needless
+// wait after each stays within a few frames.
+TEST(PresentPacer, ANeedThatDropsCostsFewFramesInEveryDrop) {
+    struct Case {
+        double high, low, spellS, cost, jitter, meanMs, worstMs;
+    };
+    for (const Case& c : std::vector<Case>{{60, 0, 10, 3, 1.5, 136, 225}, {50, 0, 3, 3, 2, 144, 300}}) {
+        SCOPED_TRACE(Name("%g to %g ms", c.high, c.low) + Name(", own cost %g +-%g", c.cost, c.jitter));
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            const DropCost cost = WaitBeyondDrops(c.high, c.low, c.spellS, c.cost, c.jitter, seed);
+            EXPECT_LE(cost.mean, c.meanMs) << "seed " << seed;
+            EXPECT_LE(cost.worst, c.worstMs) << "seed " << seed;
+        }
+    }
+}
+
+// Two stalls of a whole pair in a row look like a device far behind, and the
+// wait may jump; the first present that the device does not hold takes it
+// back, and a stall soon after that does not make it jump again. What the
+// presents after the stalls slept beyond the device stays within a few frames.
+TEST(PresentPacer, AStalledRunDoesNotHoldTheWaitUp) {
+    struct Case {
+        float need;
+        int secondStall;
+        float beyondMs;
+    };
+    for (const Case& c : std::vector<Case>{{20.0f, 3012, 100.0f}, {40.0f, 3006, 70.0f}}) {
+        SCOPED_TRACE(c.need);
+        CPresentPacer pacer;
+        const auto stalled = [&](int i) { return (i >= 3000 && i < 3004) || i == c.secondStall; };
+        const std::vector<float> waits = Waits(pacer, 3030, [&](int i, float wait) {
+            return std::max(0.0f, c.need - std::floor(wait)) + (stalled(i) ? 50.0f : 0.0f);
+        });
+        float beyond = 0.0f;
+        for (size_t i = 3004; i < waits.size(); ++i)
+            beyond += std::max(0.0f, std::floor(waits[i]) - c.need);
+        EXPECT_LE(beyond, c.beyondMs);
+    }
 }
 
 TEST(PresentPacer, TimesThatAreNotNumbersOrBelowZeroChangeNothing) {
@@ -505,6 +603,9 @@ TEST(PresentPacer, ADeviceBehindBeyondTheCapMeetsIt) {
     CPresentPacer pacer;
     std::vector<float> waits = Waits(pacer, 2000, [](int, float wait) { return 1800.0f - std::floor(wait); });
     EXPECT_EQ(*std::max_element(waits.begin(), waits.end()), CPresentPacer::MAX_WAIT_MS);
+    // Presents beyond a device that holds every one of them show no own
+    // cost: after a few, they are as rare as ever.
+    EXPECT_LE(std::count(waits.end() - 1000, waits.end(), CPresentPacer::MAX_WAIT_MS), 1000 / 32);
     // The plain wait, most of the last ones, at its own cap below the longest.
     std::nth_element(waits.end() - 201, waits.end() - 101, waits.end());
     EXPECT_EQ(*(waits.end() - 101), std::floor(CPresentPacer::MAX_WAIT_MS / (1 + CPresentPacer::PROBE_SHARE)));
