@@ -38,7 +38,8 @@
 // and beyond where the held presents ended; the present after it waits
 // HEDGE_SHARE as long, in case the need dropped under it. While the wait is
 // nothing and the device is not behind, one pair in four probes, and after
-// QUIET_PAIRS such pairs one in QUIET_RARE.
+// QUIET_PAIRS such pairs one in QUIET_RARE; a pair that shows the device
+// beyond halves that count.
 class CPresentPacer {
 public:
     // The least probe, well above the millisecond of a sleep's rounding (ms).
