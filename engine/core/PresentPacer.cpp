@@ -76,6 +76,13 @@ uint32_t CPresentPacer::NextBit() {
     return bit;
 }
 
+bool CPresentPacer::OneIn(uint32_t odds) {
+    uint32_t draw = 0;
+    for (; odds > 1; odds >>= 1)
+        draw |= NextBit();
+    return draw == 0;
+}
+
 void CPresentPacer::NotePresent(float presentMs) {
     // A time that is not a finite number (a broken clock) or below zero changes nothing.
     if (!(presentMs >= 0.0f) || !std::isfinite(presentMs))
@@ -95,11 +102,8 @@ void CPresentPacer::NotePresent(float presentMs) {
         // Until three presents beyond the device have shown its own cost, one
         // in two of the first CROSS_TRIES goes beyond; never two in a row, so
         // that the present after one shows a need that dropped.
-        uint32_t draw = 0;
-        for (uint32_t odds = m_crossCosts.seen < 3 && m_crossTries < CROSS_TRIES ? 2u : CROSS_ODDS; odds > 1;
-             odds >>= 1)
-            draw |= NextBit();
-        m_cross = draw == 0 && !m_hedge;
+        const bool drawn = OneIn(m_crossCosts.seen < 3 && m_crossTries < CROSS_TRIES ? 2u : CROSS_ODDS);
+        m_cross = drawn && !m_hedge;
         m_phase = PHASE_FIRST;
         m_moved = false;
         m_probing = !m_search;
@@ -161,12 +165,9 @@ void CPresentPacer::NoteShort(float slept, float present) {
         m_quietPairs /= 2;
     else
         m_quietPairs = std::min(m_quietPairs + 1, QUIET_PAIRS);
-    uint32_t draw = 0;
-    if (m_quietPairs > 0)
-        for (uint32_t odds = m_quietPairs < QUIET_PAIRS ? 4u : QUIET_RARE; odds > 1; odds >>= 1)
-            draw |= NextBit();
+    const bool drawn = m_quietPairs == 0 || OneIn(m_quietPairs < QUIET_PAIRS ? 4u : QUIET_RARE);
     // While the wait is being cut, no present waits longer.
-    m_probing = (draw == 0 || blocked) && !m_search;
+    m_probing = (drawn || blocked) && !m_search;
     // Never two longer waits in a row: a plain present of its own goes
     // between, so that a need that drops shows in the next present.
     if (longer && m_probing && m_firstLonger)

@@ -141,6 +141,8 @@ private:
     void Cut(float wait);
     // The next bit of the sequence.
     uint32_t NextBit();
+    // True once in `odds` (a power of two), from as many bits of the sequence.
+    bool OneIn(uint32_t odds);
 
     // The last values put in, over the first ones once full.
     template <int N>
