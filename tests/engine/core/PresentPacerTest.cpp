@@ -356,9 +356,12 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
 
 // A need that drops at once after a spell (another program lets the device
 // go, the show ends, the camera turns to a lighter view): the wait must fall
-// as fast, to nothing or to the lower need. Left out: 80 to 10 ms every
-// minute with an own cost of 6 +-2 ms blocks 4.8 ms a present, 11 ms at 80
-// and 3.2 ms at 10, where noise of 2 ms buries much of a pair's return.
+// as fast, to nothing or to the lower need. Left out: a drop to a lower need
+// that still blocks, with an own cost that spreads 1 to 2 ms or spells of a
+// few seconds (80 to 10 ms every minute with an own cost of 6 +-2 ms blocks
+// 4.8 ms a present: 11 ms at 80, where every present stands the high target
+// below the need, and 3.2 ms at 10, where noise of 2 ms buries much of a
+// pair's return).
 TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     struct Drop {
         double high, low, spellS, cost, jitter;
