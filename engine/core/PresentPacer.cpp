@@ -307,6 +307,10 @@ void CPresentPacer::NoteCross(float slept, float present) {
         return;
     m_crossCosts.Add(present);
     m_costs.Add(present);
+    // The presents of no cost that the short waits start from are no
+    // ground once presents beyond the device have shown it.
+    if (m_costs.seen < COST_PAIRS && m_crossCosts.seen >= 3)
+        std::fill(m_costs.values + m_costs.seen, m_costs.values + COST_PAIRS, CrossCost());
 }
 
 void CPresentPacer::Cut(float wait) {

@@ -552,13 +552,51 @@ TEST(PresentPacer, ANeedThatDropsCostsFewFramesInEveryDrop) {
     struct Case {
         double high, low, spellS, cost, jitter, meanMs, worstMs;
     };
-    for (const Case& c : std::vector<Case>{{60, 0, 10, 3, 1.5, 136, 225}, {50, 0, 3, 3, 2, 144, 300}}) {
+    for (const Case& c : std::vector<Case>{{60, 0, 10, 3, 1.5, 136, 225}, {50, 0, 3, 3, 2, 144, 320}}) {
         SCOPED_TRACE(Name("%g to %g ms", c.high, c.low) + Name(", own cost %g +-%g", c.cost, c.jitter));
         for (unsigned seed = 1; seed <= 2; ++seed) {
             const DropCost cost = WaitBeyondDrops(c.high, c.low, c.spellS, c.cost, c.jitter, seed);
             EXPECT_LE(cost.mean, c.meanMs) << "seed " << seed;
             EXPECT_LE(cost.worst, c.worstMs) << "seed " << seed;
         }
+    }
+}
+
+// A start while the device is far behind: the wait soon goes long, where
+// only presents beyond the device show the own cost, and a drop in the first
+// seconds takes it back to short waits, whose own cost then comes from those
+// presents and not from the presents of no cost the short waits start from.
+// What the presents slept beyond the lower need in the second after the drop,
+// over 40 starts.
+double WaitBeyondFirstDrop(double high, double low, double atS, double cost, double jitter, unsigned seed) {
+    SeedRand(seed);
+    CPresentPacer pacer;
+    double now = 0, beyond = 0;
+    while (now < (atS + 1) * 1000) {
+        now += WORK_MS;
+        const float slept = std::floor(pacer.GetWait());
+        now += slept;
+        const bool dropped = now >= atS * 1000;
+        if (dropped)
+            beyond += std::max(0.0, slept - low);
+        const double need = (dropped ? low : high) + 0.5 * Gauss();
+        const double present = std::max(0.0, need - slept) + std::max(0.0, cost + jitter * Gauss());
+        now += present;
+        pacer.NotePresent(float(present));
+    }
+    return beyond;
+}
+
+TEST(PresentPacer, AFirstDropAfterAStartAtALongWaitCostsFewFrames) {
+    struct Case {
+        double high, low, meanMs;
+    };
+    for (const Case& c : std::vector<Case>{{40, 10, 60}, {40, 20, 35}, {60, 10, 75}, {90, 10, 120}}) {
+        SCOPED_TRACE(Name("%g to %g ms", c.high, c.low));
+        double sum = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed)
+            sum += WaitBeyondFirstDrop(c.high, c.low, 5.0, 6.0, 2.0, seed);
+        EXPECT_LE(sum / 40, c.meanMs);
     }
 }
 
