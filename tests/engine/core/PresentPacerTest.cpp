@@ -359,8 +359,8 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
 // as fast, to nothing or to the lower need. Left out: a drop to a lower need
 // that still blocks, with an own cost that spreads 1 to 2 ms or spells of a
 // few seconds (80 to 10 ms every minute with an own cost of 6 +-2 ms blocks
-// 4.8 ms a present: 11 ms at 80, where every present stands the high target
-// below the need, and 3.2 ms at 10, where noise of 2 ms buries much of a
+// 4.8 ms a present: 12 ms at 80, where every present stands the high target
+// below the need, and 3.3 ms at 10, where noise of 2 ms buries much of a
 // pair's return).
 TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     struct Drop {
