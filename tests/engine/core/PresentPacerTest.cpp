@@ -502,6 +502,23 @@ TEST(PresentPacer, AtALongWaitEachPresentShowsADrop) {
     EXPECT_LE(*high, 60.0f);
 }
 
+// A frame of a loop without a step of its own, in two halves: its work and
+// the pacer's whole milliseconds of sleep (returned), then the present on a
+// device that needs `level` ms with jitter of 0.5 ms and the own cost given.
+float WorkAndSleep(const CPresentPacer& pacer, double& now) {
+    now += WORK_MS;
+    const float slept = std::floor(pacer.GetWait());
+    now += slept;
+    return slept;
+}
+
+void Present(CPresentPacer& pacer, double& now, float slept, double level, double cost, double jitter) {
+    const double need = level + 0.5 * Gauss();
+    const double present = std::max(0.0, need - slept) + std::max(0.0, cost + jitter * Gauss());
+    now += present;
+    pacer.NotePresent(float(present));
+}
+
 // What the drops of a need cost a loop without a step of its own: for each
 // drop, the milliseconds slept beyond the lower need by the presents that
 // began in the second after it, over the drops of some simulated hours.
@@ -517,9 +534,7 @@ DropCost WaitBeyondDrops(double high, double low, double spellS, double cost, do
     int drops = 0;
     bool wasHigh = false;
     while (now < 4 * HOUR_S * 1000) {
-        now += WORK_MS;
-        const float slept = std::floor(pacer.GetWait());
-        now += slept;
+        const float slept = WorkAndSleep(pacer, now);
         const bool isHigh = std::fmod(now / 1000.0, 2 * spellS) < spellS;
         if (wasHigh && !isHigh) {
             if (dropAt >= 0) {
@@ -533,10 +548,7 @@ DropCost WaitBeyondDrops(double high, double low, double spellS, double cost, do
         wasHigh = isHigh;
         if (!isHigh && now - dropAt < 1000)
             beyond += std::max(0.0, slept - low);
-        const double need = (isHigh ? high : low) + 0.5 * Gauss();
-        const double present = std::max(0.0, need - slept) + std::max(0.0, cost + jitter * Gauss());
-        now += present;
-        pacer.NotePresent(float(present));
+        Present(pacer, now, slept, isHigh ? high : low, cost, jitter);
     }
     result.mean /= drops;
     return result;
@@ -573,16 +585,11 @@ double WaitBeyondFirstDrop(double high, double low, double atS, double cost, dou
     CPresentPacer pacer;
     double now = 0, beyond = 0;
     while (now < (atS + 1) * 1000) {
-        now += WORK_MS;
-        const float slept = std::floor(pacer.GetWait());
-        now += slept;
+        const float slept = WorkAndSleep(pacer, now);
         const bool dropped = now >= atS * 1000;
         if (dropped)
             beyond += std::max(0.0, slept - low);
-        const double need = (dropped ? low : high) + 0.5 * Gauss();
-        const double present = std::max(0.0, need - slept) + std::max(0.0, cost + jitter * Gauss());
-        now += present;
-        pacer.NotePresent(float(present));
+        Present(pacer, now, slept, dropped ? low : high, cost, jitter);
     }
     return beyond;
 }
