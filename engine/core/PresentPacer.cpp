@@ -196,11 +196,23 @@ void CPresentPacer::NotePlain(float slept, float present) {
             // lands the target below. A present taken for held by mistake
             // lands the wait above the need, so the test is strict: another
             // cut costs only spin.
-            const float found = slept + present - CrossCost();
-            if (m_wait >= 1.0f && found - slept <= std::max(HELD_SPREADS * m_spread, CUT_SHARE * slept)) {
+            float found = slept + present - CrossCost();
+            if (m_held)
+                found = std::min(found, m_found);
+            const float notHeld = std::max(HELD_SPREADS * m_spread, CUT_SHARE * slept);
+            if (m_wait >= 1.0f && found - slept <= notHeld) {
                 Cut(m_wait * CUT_SHARE);
                 return;
             }
+            // Held by little more than that: an own cost drawn high looks the
+            // same, and one more present at this wait tells them apart; two
+            // held show the nearer.
+            if (m_wait >= 1.0f && !m_held && found - slept <= CONFIRM_SHARE * notHeld) {
+                m_held = true;
+                m_found = found;
+                return;
+            }
+            m_held = false;
             SetWait(found);
             m_search = false;
             SetWait(found - Target());
@@ -281,7 +293,8 @@ void CPresentPacer::NoteHigh(float slept, float present) {
     m_evidence = Clamp(m_evidence + Evidence(present - cost, heldHeight, m_spread), 0.0f, 2 * CUT_EVIDENCE);
     if (m_evidence >= CUT_EVIDENCE) {
         // A present that waited less and was not held shows the need below that.
-        Cut(std::min(m_wait, slept) * CUT_SHARE);
+        const float below = std::min(m_wait, slept);
+        Cut(below * (below >= HIGH_WAIT_MS ? LONG_CUT_SHARE : CUT_SHARE));
         return;
     }
     FollowSpread(step);
@@ -318,6 +331,7 @@ void CPresentPacer::Cut(float wait) {
     // What the presents before the cut showed is no ground for a jump after it.
     m_lastShown = m_lastShown2 = 0.0f;
     m_search = m_wait >= 1.0f;
+    m_held = false;
     m_moved = true;
 }
 

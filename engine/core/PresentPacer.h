@@ -23,23 +23,25 @@
 // cost than the last ones ended is evidence, in units of the spread, that
 // the need dropped: at CUT_EVIDENCE (or at once, when the presents held
 // stood DOUBT_SPREADS spreads above the own cost) the wait is cut to
-// CUT_SHARE of itself, and cut again until a plain present shows where the
-// device is, below which it lands; a present still held, lower, takes the
-// wait down to it. From HIGH_WAIT_MS on, where a frame held by a probe that
-// hides a drop costs several, and from NOISY_WAIT_MS on when the presents
-// spread NOISY_SPREAD_MS or more, so that a pair's return is mostly chance,
-// every present waits the plain wait and shows a drop at once: the wait
-// moves by GAIN times what each shows beyond the high target (HIGH_SPREADS
-// spreads, at most HIGH_TARGET_SHARE of the wait but not under NOISY_SPREADS
-// spreads), three in a row well beyond make it jump, and the same evidence,
-// from where the held presents ended, cuts it; a present that hints at a drop
-// (DOUBT_EVIDENCE) makes the next one wait HEDGE_SHARE as long. The own cost
-// there comes from one present in CROSS_ODDS that waits beyond the device
-// and beyond where the held presents ended; the present after it waits
-// HEDGE_SHARE as long, in case the need dropped under it. While the wait is
-// nothing and the device is not behind, one pair in four probes, and after
-// QUIET_PAIRS such pairs one in QUIET_RARE; a pair that shows the device
-// beyond halves that count.
+// CUT_SHARE of itself (LONG_CUT_SHARE from HIGH_WAIT_MS on), and cut again
+// until a plain present shows where the device is, below which it lands (one
+// held by little more than chance, by less than CONFIRM_SHARE times the
+// least hold it counts, needs a second); a present still held, lower, takes
+// the wait down to it. From HIGH_WAIT_MS on, where a frame held by a probe
+// that hides a drop costs several, and from NOISY_WAIT_MS on when the
+// presents spread NOISY_SPREAD_MS or more, so that a pair's return is mostly
+// chance, every present waits the plain wait and shows a drop at once: the
+// wait moves by GAIN times what each shows beyond the high target
+// (HIGH_SPREADS spreads, at most HIGH_TARGET_SHARE of the wait but not under
+// NOISY_SPREADS spreads), three in a row well beyond make it jump, and the
+// same evidence, from where the held presents ended, cuts it; a present that
+// hints at a drop (DOUBT_EVIDENCE) makes the next one wait HEDGE_SHARE as
+// long. The own cost there comes from one present in CROSS_ODDS that waits
+// beyond the device and beyond where the held presents ended; the present
+// after it waits HEDGE_SHARE as long, in case the need dropped under it.
+// While the wait is nothing and the device is not behind, one pair in four
+// probes, and after QUIET_PAIRS such pairs one in QUIET_RARE; a pair that
+// shows the device beyond halves that count.
 class CPresentPacer {
 public:
     // The least probe, well above the millisecond of a sleep's rounding (ms).
@@ -69,8 +71,14 @@ public:
     static constexpr float DOUBT_SPREADS = 5.0f;
     // Evidence at which a present at a high wait makes the next one wait less.
     static constexpr float DOUBT_EVIDENCE = 1.0f;
-    // What a cut leaves of the wait.
+    // After a cut, a present held by less than this many times the height
+    // that shows no hold needs a second one held before the wait lands.
+    static constexpr float CONFIRM_SHARE = 2.0f;
+    // What a cut leaves of the wait, and of a wait from HIGH_WAIT_MS on,
+    // where each present that waits needlessly costs frames and the search
+    // after the cut lands wherever the need is.
     static constexpr float CUT_SHARE = 0.25f;
+    static constexpr float LONG_CUT_SHARE = 0.125f;
     // From this wait every present waits the plain wait (ms): a frame there
     // is long enough that a probe which hides a drop costs several.
     static constexpr float HIGH_WAIT_MS = 30.0f;
@@ -173,6 +181,10 @@ private:
     bool m_moved = false;
     // After a cut, until a plain present shows where the device is.
     bool m_search = false;
+    // After a cut, a present held by little more than chance, and where it
+    // showed the device (ms from the start of its wait).
+    bool m_held = false;
+    float m_found = 0.0f;
     uint32_t m_sequence = 1;
     float m_spread = 1.0f;
     // When the last plain presents ended, from the start of their waits (ms).

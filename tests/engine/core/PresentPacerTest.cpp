@@ -359,9 +359,9 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
 // as fast, to nothing or to the lower need. Left out: a drop to a lower need
 // that still blocks, with an own cost that spreads 1 to 2 ms or spells of a
 // few seconds (80 to 10 ms every minute with an own cost of 6 +-2 ms blocks
-// 4.8 ms a present: 12 ms at 80, where every present stands the high target
-// below the need, and 3.3 ms at 10, where noise of 2 ms buries much of a
-// pair's return).
+// 4.7 to 4.8 ms a present: 11 ms at 80, where every present stands the high
+// target below the need, and 3.3 ms at 10, where noise of 2 ms buries much
+// of a pair's return).
 TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     struct Drop {
         double high, low, spellS, cost, jitter;
@@ -564,13 +564,48 @@ TEST(PresentPacer, ANeedThatDropsCostsFewFramesInEveryDrop) {
     struct Case {
         double high, low, spellS, cost, jitter, meanMs, worstMs;
     };
-    for (const Case& c : std::vector<Case>{{60, 0, 10, 3, 1.5, 136, 225}, {50, 0, 3, 3, 2, 144, 320}}) {
+    for (const Case& c : std::vector<Case>{{60, 0, 10, 3, 1.5, 136, 225},
+                                           {50, 0, 3, 3, 2, 144, 320},
+                                           {80, 0, 10, 8, 2, 137, 260},
+                                           {95, 10, 10, 8, 2, 88, 200}}) {
         SCOPED_TRACE(Name("%g to %g ms", c.high, c.low) + Name(", own cost %g +-%g", c.cost, c.jitter));
         for (unsigned seed = 1; seed <= 2; ++seed) {
             const DropCost cost = WaitBeyondDrops(c.high, c.low, c.spellS, c.cost, c.jitter, seed);
             EXPECT_LE(cost.mean, c.meanMs) << "seed " << seed;
             EXPECT_LE(cost.worst, c.worstMs) << "seed " << seed;
         }
+    }
+}
+
+// After a cut, the first present is held 8 ms, a little more than the least
+// hold the search counts, as an own cost drawn high holds it: the wait does
+// not land on it, but waits at most once more as long, and falls on when
+// that present shows the device free.
+TEST(PresentPacer, OnePresentHeldByChanceAfterACutDoesNotLandTheWait) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        SeedRand(seed);
+        CPresentPacer pacer;
+        double now = 0;
+        while (now < 60000) {
+            const float slept = WorkAndSleep(pacer, now);
+            Present(pacer, now, slept, 80, 8, 2);
+        }
+        // The need drops to none; the first present at a short wait is held 8 ms.
+        float heldSlept = -1.0f;
+        std::vector<float> after;
+        while (after.size() < 8) {
+            const float slept = WorkAndSleep(pacer, now);
+            if (heldSlept >= 0.0f)
+                after.push_back(slept);
+            const bool held = heldSlept < 0.0f && slept < CPresentPacer::HIGH_WAIT_MS;
+            if (held)
+                heldSlept = slept;
+            Present(pacer, now, slept, held ? slept + 8.0 : 0.0, 8, 2);
+        }
+        EXPECT_LE(after[0], heldSlept);
+        for (size_t i = 1; i < after.size(); ++i)
+            EXPECT_LT(after[i], std::max(1.0f, heldSlept)) << "present " << i;
     }
 }
 
