@@ -642,16 +642,19 @@ TEST_F(Deskmate, VeskoInTheRoomLooksAsKept) {
     EXPECT_LT(room.changedShare, 0.08);
     // She is there and moves: in a view that stays, what changes from one
     // moment to the next is her. She may stand still for a while between
-    // motions, so she is given several moments to move in.
+    // motions, so she is given several moments to move in; standing, her
+    // idle sway alone changes some 0.05 % of the view, and a picture no
+    // longer drawn changes none.
+    constexpr double MOVED_SHARE = 0.0002;
     double most = 0.0;
-    for (int i = 0; i < 8 && most <= 0.0005; ++i) {
+    for (int i = 0; i < 8 && most <= MOVED_SHARE; ++i) {
         Sleep(1000);
         RgbPicture later = ShootWindow(main);
         double changed = ChangedShare(Crop(shot, 40, 120, 592, 480), Crop(later, 40, 120, 592, 480));
         EXPECT_LT(changed, 0.05);
         most = std::max(most, changed);
     }
-    EXPECT_GT(most, 0.0005);
+    EXPECT_GT(most, MOVED_SHARE);
 }
 
 // The automatic camera follows her: over a few seconds the view moves on,
