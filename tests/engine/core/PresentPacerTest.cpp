@@ -21,7 +21,8 @@ struct Device {
     enum Kind {
         KEEPS_UP,   // needs nothing: the pacer's sleep must stay within the frame
         STEADY,     // behind by a steady need
-        NOISY,      // behind by a steady need, with presents as noisy as the probe
+        NOISY,      // behind with presents as noisy as the probe, or dropping to a
+                    // lower need that noise or short spells keep above 4 ms of block
         CHANGING,   // a need or own cost that ramps, swings, steps or drops
         BEYOND_CAP, // needs more than the longest wait
     };
@@ -356,12 +357,15 @@ TEST(PresentPacer, ChangingDevicesAreFollowed) {
 
 // A need that drops at once after a spell (another program lets the device
 // go, the show ends, the camera turns to a lighter view): the wait must fall
-// as fast, to nothing or to the lower need. Left out: a drop to a lower need
-// that still blocks, with an own cost that spreads 1 to 2 ms or spells of a
-// few seconds (80 to 10 ms every minute with an own cost of 6 +-2 ms blocks
-// 4.7 to 4.8 ms a present: 11 ms at 80, where every present stands the high
-// target below the need, and 3.3 ms at 10, where noise of 2 ms buries much
-// of a pair's return).
+// as fast, to nothing or to the lower need. A drop to a lower need that
+// still blocks, with an own cost that spreads 1 to 2 ms or spells of a few
+// seconds, keeps its frames but blocks more than 4 ms a present: at the
+// high need every present stands the high target below it, so that one
+// present shows a drop, and at the lower need the wait stands some 1.5
+// spreads below it for the same reason (80 to 10 ms every minute with an
+// own cost of 6 +-2 ms: 11 ms at 80, 3.3 ms at 10, 4.7 to 4.8 ms in all).
+// Those are held, as noisy presents are, to half the never-waiting loop's
+// block.
 TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
     struct Drop {
         double high, low, spellS, cost, jitter;
@@ -374,10 +378,14 @@ TEST(PresentPacer, NeedsThatDropAtOnceGiveTheFramesBack) {
                                               {95, 0, 45, 3, 1.5},
                                               {70, 20, 10, 5, 0.5},
                                               {50, 0, 3, 3, 2},
-                                              {45, 0, 5, 4, 0.5}})
+                                              {45, 0, 5, 4, 0.5},
+                                              {80, 10, 60, 6, 2},
+                                              {40, 10, 5, 6, 2},
+                                              {60, 20, 5, 3, 2},
+                                              {95, 20, 5, 8, 1}})
         devices.push_back({Name("a need of %g ms that drops to %g every %g s", drop.high, drop.low, drop.spellS) +
                                Name(", own cost %g ms +-%g", drop.cost, drop.jitter),
-                           Device::CHANGING,
+                           drop.low > 0 && (drop.jitter >= 1 || drop.spellS < 10) ? Device::NOISY : Device::CHANGING,
                            Steps({drop.high, drop.low}, drop.spellS),
                            0.5,
                            {drop.cost},
